@@ -1,0 +1,53 @@
+// Every call sends the complete point state again, then the points in index order.
+#include "draw_particles.h"
+
+#include "point_parameters.h"
+
+namespace {
+
+// Constant, linear and quadratic coefficients: the size is the point size times 10 / d at
+// eye distance d, so a point keeps its full size up to 10 units from the eye.
+const GLfloat DISTANCE_ATTENUATION[3] = {0.0f, 0.0f, 0.01f};
+const GLfloat MIN_POINT_SIZE = 1.0f;  // pixels
+
+void setAttenuatedPointSize()
+{
+    glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
+    GLfloat maxSize = 0.0f;
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxSize);
+    glPointSize(maxSize);
+    glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
+    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, MIN_POINT_SIZE);
+}
+
+// Without the extension there is nothing to attenuate with: the sprites keep the largest
+// size the driver draws.
+void setFixedPointSize()
+{
+    GLfloat sizeRange[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
+    glPointSize(sizeRange[1]);
+}
+
+}  // namespace
+
+void drawParticles(const Particle *pool, int count)
+{
+    if (pointParametersAvailable) {
+        setAttenuatedPointSize();
+    } else {
+        setFixedPointSize();
+    }
+    glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);  // s and t run 0 to 1 across
+    glEnable(GL_POINT_SPRITE_ARB);
+
+    glBegin(GL_POINTS);
+    for (int i = 0; i < count; ++i) {
+        const Particle &p = pool[i];
+        glColor4f(p.color.r, p.color.g, p.color.b, 1.0f);
+        glVertex3f(p.position.x, p.position.y, p.position.z);
+    }
+    glEnd();
+
+    glDisable(GL_POINT_SPRITE_ARB);
+}

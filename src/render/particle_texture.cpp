@@ -1,0 +1,26 @@
+// Loading and uploading the particle picture. The image stays allocated for the whole run.
+#include "particle_texture.h"
+
+#include <cstdio>
+
+#include "platform_bmp_loader.h"
+
+const char *const TEXTURE_FILE = "particle.bmp";
+const GLuint particleTexture = 0;
+
+bool loadParticleTexture()
+{
+    char error[512] = "";
+    const RgbImage *image = loadBmpFile(TEXTURE_FILE, error, sizeof error);
+    if (image == nullptr) {
+        std::printf("%s\n", error);
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    // Rows are packed with no padding, so any width uploads row for row.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return true;
+}

@@ -1,0 +1,503 @@
+// BMP decoding from a byte buffer, and the thin wrapper that reads a file into one.
+// Every header field is read on its own, little-endian; every offset and size is checked
+// against the buffer in 64-bit arithmetic before it is used.
+#include "platform_bmp_loader.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const uint64_t FILE_HEADER_SIZE = 14;
+const uint32_t CORE_HEADER_SIZE = 12;  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
+const uint32_t INFO_HEADER_SIZE = 40;
+const uint32_t V2_HEADER_SIZE = 52;  // adds the three colour masks
+const uint32_t V3_HEADER_SIZE = 56;  // adds the alpha mask
+const uint32_t V4_HEADER_SIZE = 108;
+const uint32_t V5_HEADER_SIZE = 124;
+const uint32_t OS2_MIN_HEADER_SIZE = 16;  // OS/2 2.x headers may stop after any field
+const uint32_t OS2_MAX_HEADER_SIZE = 64;
+
+const uint32_t BI_RGB = 0;
+const uint32_t BI_RLE8 = 1;
+const uint32_t BI_RLE4 = 2;
+const uint32_t BI_BITFIELDS = 3;  // OS/2 2.x: Huffman 1D
+const uint32_t BI_JPEG = 4;       // OS/2 2.x: RLE24
+const uint32_t BI_PNG = 5;
+const uint32_t BI_ALPHABITFIELDS = 6;
+
+const uint64_t MAX_FILE_SIZE = uint64_t(1) << 30;  // bytes; far more than any picture we accept
+
+// RLE escape codes, the byte after a zero count.
+const uint8_t RLE_END_OF_LINE = 0;
+const uint8_t RLE_END_OF_BITMAP = 1;
+const uint8_t RLE_DELTA = 2;
+
+uint16_t readU16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t readU32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+int32_t readI32(const uint8_t *p)
+{
+    return static_cast<int32_t>(readU32(p));
+}
+
+void formatMessage(char *error, size_t errorSize, const char *format, va_list args)
+{
+    if (error != nullptr && errorSize > 0) {
+        std::vsnprintf(error, errorSize, format, args);
+    }
+}
+
+// Writes the reason into the caller's buffer; returns null so that callers can `return fail(...)`.
+RgbImage *fail(char *error, size_t errorSize, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    formatMessage(error, errorSize, format, args);
+    va_end(args);
+    return nullptr;
+}
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// One colour channel of a bit-field pixel: its position and its largest value.
+struct Channel {
+    uint32_t mask;
+    int shift;
+    uint32_t max;
+};
+
+Channel makeChannel(uint32_t mask)
+{
+    Channel channel = {mask, 0, 0};
+    if (mask != 0) {
+        while (((mask >> channel.shift) & 1u) == 0) {
+            ++channel.shift;
+        }
+        channel.max = mask >> channel.shift;
+    }
+    return channel;
+}
+
+// Scales the channel's value to 0 ... 255, rounding to nearest.
+uint8_t channelValue(const Channel &channel, uint32_t pixel)
+{
+    if (channel.max == 0) {
+        return 0;
+    }
+    const uint64_t value = (pixel & channel.mask) >> channel.shift;
+    return static_cast<uint8_t>((value * 255 + channel.max / 2) / channel.max);
+}
+
+struct Header {
+    bool hasFileHeader;
+    uint64_t fileOffBits;  // where the file header says the pixels start
+    uint64_t dibStart;
+    uint32_t headerSize;
+    bool os2;  // OS/2 1.x or 2.x, where compression codes 3 and 4 mean something else
+    int64_t width;
+    int64_t height;  // always positive; topDown tells the row order
+    bool topDown;
+    uint32_t planes;
+    uint32_t bitCount;
+    uint32_t compression;
+    uint64_t colorsUsed;
+    uint32_t masks[3];
+    uint64_t maskBytes;  // masks stored after a 40-byte header
+    uint32_t paletteEntrySize;
+};
+
+bool isKnownHeaderSize(uint32_t size)
+{
+    return size == CORE_HEADER_SIZE || (size >= OS2_MIN_HEADER_SIZE && size <= OS2_MAX_HEADER_SIZE) ||
+           size == V4_HEADER_SIZE || size == V5_HEADER_SIZE;
+}
+
+bool isWindowsHeaderSize(uint32_t size)
+{
+    return size == INFO_HEADER_SIZE || size == V2_HEADER_SIZE || size == V3_HEADER_SIZE ||
+           size == V4_HEADER_SIZE || size == V5_HEADER_SIZE;
+}
+
+const char *compressionName(uint32_t compression)
+{
+    return compression == BI_RLE8 ? "RLE8" : "RLE4";
+}
+
+// Reads and checks the headers and colour masks. Returns false with the reason in `error`.
+bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t errorSize)
+{
+    std::memset(&h, 0, sizeof h);
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        if (size < FILE_HEADER_SIZE + 4) {
+            fail(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
+            return false;
+        }
+        h.hasFileHeader = true;
+        h.fileOffBits = readU32(data + 10);
+        h.dibStart = FILE_HEADER_SIZE;
+    }
+    if (size < h.dibStart + 4) {
+        fail(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
+        return false;
+    }
+    const uint8_t *dib = data + h.dibStart;
+    h.headerSize = readU32(dib);
+    if (!isKnownHeaderSize(h.headerSize)) {
+        fail(error, errorSize, "Unknown DIB file format: header size %u.", h.headerSize);
+        return false;
+    }
+    if (size - h.dibStart < h.headerSize) {
+        fail(error, errorSize, "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
+             h.headerSize, static_cast<unsigned long long>(size - h.dibStart));
+        return false;
+    }
+
+    int64_t signedHeight = 0;
+    if (h.headerSize == CORE_HEADER_SIZE) {
+        h.os2 = true;
+        h.width = readU16(dib + 4);
+        signedHeight = readU16(dib + 6);
+        h.planes = readU16(dib + 8);
+        h.bitCount = readU16(dib + 10);
+        h.paletteEntrySize = 3;
+    } else {
+        h.os2 = !isWindowsHeaderSize(h.headerSize);
+        h.width = readI32(dib + 4);
+        signedHeight = readI32(dib + 8);
+        h.planes = readU16(dib + 12);
+        h.bitCount = readU16(dib + 14);
+        // Short OS/2 2.x headers leave out the fields from here on; they count as zero.
+        if (h.headerSize >= 20) {
+            h.compression = readU32(dib + 16);
+        }
+        if (h.headerSize >= 36) {
+            h.colorsUsed = readU32(dib + 32);
+        }
+        h.paletteEntrySize = 4;
+    }
+    h.topDown = signedHeight < 0;
+    h.height = h.topDown ? -signedHeight : signedHeight;
+
+    if (h.planes != 1) {
+        fail(error, errorSize, "Unknown DIB file format: %u colour planes, expected 1.", h.planes);
+        return false;
+    }
+    if (h.width <= 0 || h.height == 0) {
+        fail(error, errorSize, "Image file conversion error: invalid size %lld x %lld.",
+             static_cast<long long>(h.width), static_cast<long long>(signedHeight));
+        return false;
+    }
+    if (h.width > MAX_IMAGE_SIDE || h.height > MAX_IMAGE_SIDE || h.width * h.height > MAX_IMAGE_PIXELS) {
+        fail(error, errorSize, "Out of memory: %lld x %lld pixels is larger than this loader accepts.",
+             static_cast<long long>(h.width), static_cast<long long>(h.height));
+        return false;
+    }
+    switch (h.bitCount) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+        break;
+    default:
+        fail(error, errorSize, "Image file conversion error: unsupported bit count %u.", h.bitCount);
+        return false;
+    }
+
+    const bool bitFields = !h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_ALPHABITFIELDS);
+    if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
+        const uint32_t needed = h.compression == BI_RLE8 ? 8 : 4;
+        if (h.bitCount != needed) {
+            fail(error, errorSize, "Image file conversion error: %s compression with bit count %u.",
+                 compressionName(h.compression), h.bitCount);
+            return false;
+        }
+        if (h.topDown) {
+            fail(error, errorSize, "Image file conversion error: %s compressed rows cannot be top-down.",
+                 compressionName(h.compression));
+            return false;
+        }
+    } else if (bitFields) {
+        if (h.bitCount != 16 && h.bitCount != 32) {
+            fail(error, errorSize, "Image file conversion error: bit fields with bit count %u.", h.bitCount);
+            return false;
+        }
+    } else if (h.compression != BI_RGB) {
+        fail(error, errorSize, "Image file conversion error: unsupported compression %u.", h.compression);
+        return false;
+    }
+
+    if (bitFields) {
+        const uint8_t *maskData = dib + 40;
+        if (h.headerSize < V2_HEADER_SIZE) {
+            // A 40-byte header is followed by the masks: three, or four with alpha.
+            h.maskBytes = h.compression == BI_ALPHABITFIELDS ? 16 : 12;
+            if (size - h.dibStart - h.headerSize < h.maskBytes) {
+                fail(error, errorSize, "Image file conversion error: the colour masks are cut off.");
+                return false;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            h.masks[i] = readU32(maskData + 4 * i);
+        }
+    } else if (h.bitCount == 16) {
+        h.masks[0] = 0x7C00;
+        h.masks[1] = 0x03E0;
+        h.masks[2] = 0x001F;
+    } else if (h.bitCount == 32) {
+        h.masks[0] = 0x00FF0000;
+        h.masks[1] = 0x0000FF00;
+        h.masks[2] = 0x000000FF;
+    }
+    return true;
+}
+
+// A run of RLE-decoded pixels, written into the picture as palette colours.
+struct RleTarget {
+    uint8_t *pixels;
+    int64_t width;
+    int64_t height;
+    const Rgb *palette;
+};
+
+void putIndex(const RleTarget &t, int64_t x, int64_t y, unsigned index)
+{
+    const Rgb &c = t.palette[index];
+    uint8_t *out = t.pixels + (y * t.width + x) * 3;
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+}
+
+// Decodes RLE8 or RLE4 data into a bottom-up picture. Data that ends before its end-of-bitmap
+// mark leaves the rest black; a run, literal or delta that would leave the picture is refused.
+bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, const RleTarget &t, char *error,
+               size_t errorSize)
+{
+    int64_t x = 0;
+    int64_t y = 0;
+    uint64_t p = start;
+    while (p + 2 <= size) {
+        const unsigned count = data[p];
+        const unsigned code = data[p + 1];
+        p += 2;
+        if (count > 0) {
+            if (y >= t.height || x + count > t.width) {
+                fail(error, errorSize, "Image file conversion error: an RLE run of %u pixels at (%lld, %lld) leaves the picture.",
+                     count, static_cast<long long>(x), static_cast<long long>(y));
+                return false;
+            }
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned index = rle4 ? ((i % 2 == 0) ? code >> 4 : code & 0x0F) : code;
+                putIndex(t, x++, y, index);
+            }
+            continue;
+        }
+        if (code == RLE_END_OF_LINE) {
+            x = 0;
+            ++y;
+            if (y > t.height) {
+                fail(error, errorSize, "Image file conversion error: RLE data has more than %lld rows.",
+                     static_cast<long long>(t.height));
+                return false;
+            }
+        } else if (code == RLE_END_OF_BITMAP) {
+            return true;
+        } else if (code == RLE_DELTA) {
+            if (p + 2 > size) {
+                return true;
+            }
+            const unsigned dx = data[p];
+            const unsigned dy = data[p + 1];
+            p += 2;
+            if (x + dx > t.width || y + dy > t.height) {
+                fail(error, errorSize, "Image file conversion error: an RLE delta of (%u, %u) from (%lld, %lld) leaves the picture.",
+                     dx, dy, static_cast<long long>(x), static_cast<long long>(y));
+                return false;
+            }
+            x += dx;
+            y += dy;
+        } else {
+            const unsigned literal = code;
+            if (y >= t.height || x + literal > t.width) {
+                fail(error, errorSize, "Image file conversion error: %u literal RLE pixels at (%lld, %lld) leave the picture.",
+                     literal, static_cast<long long>(x), static_cast<long long>(y));
+                return false;
+            }
+            const uint64_t bytes = rle4 ? (literal + 1) / 2 : literal;
+            for (unsigned i = 0; i < literal; ++i) {
+                const uint64_t at = p + (rle4 ? i / 2 : i);
+                if (at >= size) {
+                    return true;  // cut off inside the literal
+                }
+                const unsigned index = rle4 ? ((i % 2 == 0) ? data[at] >> 4 : data[at] & 0x0F) : data[at];
+                putIndex(t, x++, y, index);
+            }
+            p += bytes + (bytes & 1);  // literals are padded to a 16-bit boundary
+        }
+    }
+    return true;  // the data ended without an end-of-bitmap mark
+}
+
+void decodeRow(const uint8_t *src, const Header &h, const Rgb *palette, const Channel *channels, uint8_t *out)
+{
+    for (int64_t x = 0; x < h.width; ++x, out += 3) {
+        switch (h.bitCount) {
+        case 1: case 2: case 4: case 8: {
+            const uint64_t bit = static_cast<uint64_t>(x) * h.bitCount;
+            const unsigned shift = 8 - h.bitCount - static_cast<unsigned>(bit % 8);  // leftmost pixel in the high bits
+            const unsigned index = (src[bit / 8] >> shift) & ((1u << h.bitCount) - 1);
+            out[0] = palette[index].r;
+            out[1] = palette[index].g;
+            out[2] = palette[index].b;
+            break;
+        }
+        case 24:
+            out[0] = src[x * 3 + 2];
+            out[1] = src[x * 3 + 1];
+            out[2] = src[x * 3];
+            break;
+        default: {
+            const uint32_t pixel = h.bitCount == 16 ? readU16(src + x * 2) : readU32(src + x * 4);
+            out[0] = channelValue(channels[0], pixel);
+            out[1] = channelValue(channels[1], pixel);
+            out[2] = channelValue(channels[2], pixel);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorSize)
+{
+    if (data == nullptr) {
+        size = 0;
+    }
+    Header h;
+    if (!readHeader(data, size, h, error, errorSize)) {
+        return nullptr;
+    }
+
+    // The palette follows the header and any masks. Indices past its end read black.
+    Rgb palette[256] = {};
+    const uint64_t paletteStart = h.dibStart + h.headerSize + h.maskBytes;
+    uint64_t declaredEntries = h.colorsUsed;
+    if (h.bitCount <= 8) {
+        const uint64_t fullSize = uint64_t(1) << h.bitCount;
+        if (declaredEntries == 0 || h.headerSize == CORE_HEADER_SIZE) {
+            declaredEntries = fullSize;
+        }
+        uint64_t entries = declaredEntries < fullSize ? declaredEntries : fullSize;
+        if (h.hasFileHeader && h.fileOffBits > paletteStart) {
+            // A palette never reaches into the pixels, whatever size the header declares.
+            const uint64_t room = (h.fileOffBits - paletteStart) / h.paletteEntrySize;
+            entries = entries < room ? entries : room;
+        }
+        if (paletteStart + entries * h.paletteEntrySize > size) {
+            return fail(error, errorSize, "Image file conversion error: the palette of %llu colours runs past the end of the file.",
+                        static_cast<unsigned long long>(entries));
+        }
+        for (uint64_t i = 0; i < entries; ++i) {
+            const uint8_t *entry = data + paletteStart + i * h.paletteEntrySize;
+            palette[i] = Rgb{entry[2], entry[1], entry[0]};
+        }
+    }
+
+    const uint64_t dataStart =
+        h.hasFileHeader ? h.fileOffBits : paletteStart + declaredEntries * h.paletteEntrySize;
+    if (dataStart >= size) {
+        return fail(error, errorSize, "Image file conversion error: pixel data offset %llu is past the end of the %zu-byte file.",
+                    static_cast<unsigned long long>(dataStart), size);
+    }
+
+    const bool compressed = h.compression == BI_RLE8 || h.compression == BI_RLE4;
+    const uint64_t rowStride = (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    if (!compressed) {
+        const uint64_t lastRowBytes = (static_cast<uint64_t>(h.width) * h.bitCount + 7) / 8;
+        const uint64_t needed = rowStride * static_cast<uint64_t>(h.height - 1) + lastRowBytes;
+        if (size - dataStart < needed) {
+            return fail(error, errorSize, "Image file conversion error: pixel data is cut off: %llu bytes needed, %llu present.",
+                        static_cast<unsigned long long>(needed), static_cast<unsigned long long>(size - dataStart));
+        }
+    }
+
+    const uint64_t pixelBytes = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) * 3;
+    RgbImage *image = static_cast<RgbImage *>(std::malloc(sizeof(RgbImage)));
+    uint8_t *pixels = static_cast<uint8_t *>(std::calloc(pixelBytes, 1));
+    if (image == nullptr || pixels == nullptr) {
+        std::free(image);
+        std::free(pixels);
+        return fail(error, errorSize, "Out of memory: %llu bytes for the pixels.", static_cast<unsigned long long>(pixelBytes));
+    }
+    image->width = static_cast<int32_t>(h.width);
+    image->height = static_cast<int32_t>(h.height);
+    image->pixels = pixels;
+
+    if (compressed) {
+        const RleTarget target = {pixels, h.width, h.height, palette};
+        if (!decodeRle(data, size, dataStart, h.compression == BI_RLE4, target, error, errorSize)) {
+            freeRgbImage(image);
+            return nullptr;
+        }
+        return image;
+    }
+
+    const Channel channels[3] = {makeChannel(h.masks[0]), makeChannel(h.masks[1]), makeChannel(h.masks[2])};
+    for (int64_t row = 0; row < h.height; ++row) {
+        const int64_t outRow = h.topDown ? h.height - 1 - row : row;
+        decodeRow(data + dataStart + row * rowStride, h, palette, channels, pixels + outRow * h.width * 3);
+    }
+    return image;
+}
+
+RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize)
+{
+    FILE *file = std::fopen(fileName, "rb");
+    if (file == nullptr) {
+        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(errno));
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MAX_FILE_SIZE) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool readFailed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (readFailed) {
+        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(readErrno));
+    }
+    if (bytes.size() > MAX_FILE_SIZE) {
+        return fail(error, errorSize, "%s: Out of memory: the file is larger than %llu bytes.", fileName,
+                    static_cast<unsigned long long>(MAX_FILE_SIZE));
+    }
+
+    char reason[256] = "";
+    RgbImage *image = decodeBmp(bytes.data(), bytes.size(), reason, sizeof reason);
+    if (image == nullptr) {
+        return fail(error, errorSize, "%s: %s", fileName, reason);
+    }
+    return image;
+}
+
+void freeRgbImage(RgbImage *image)
+{
+    if (image != nullptr) {
+        std::free(image->pixels);
+        std::free(image);
+    }
+}
