@@ -1,0 +1,136 @@
+// Viewport, projection, camera and render state, read back from a real OpenGL context.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "SDL_opengl.h"
+
+#include "gl_window.h"
+#include "view.h"
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+class View : public ::testing::Test {
+protected:
+    void SetUp() override { openGlWindow(); }
+};
+
+struct Perspective {
+    double fovyDegrees, aspect, nearDistance, farDistance;
+};
+
+// Recovers the perspective parameters from a projection matrix (column-major).
+Perspective perspectiveOf(const GLdouble m[16])
+{
+    Perspective p;
+    p.fovyDegrees = 2.0 * std::atan(1.0 / m[5]) * 180.0 / PI;
+    p.aspect = m[5] / m[0];
+    p.nearDistance = m[14] / (m[10] - 1.0);
+    p.farDistance = m[14] / (m[10] + 1.0);
+    return p;
+}
+
+TEST_F(View, WindowSizeGivesTheDemosPerspective)
+{
+    resizeView(800, 600);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    const Perspective p = perspectiveOf(m);
+    EXPECT_NEAR(p.fovyDegrees, 45.0, 1e-5);
+    EXPECT_NEAR(p.aspect, 4.0 / 3.0, 1e-6);
+    // OpenGL keeps single-precision matrices, so the widened 0.1f shows only to float accuracy.
+    EXPECT_NEAR(p.nearDistance, 0.10000000149011612, 1e-6);
+    EXPECT_NEAR(p.farDistance, 512.0, 0.1);
+    EXPECT_EQ(m[11], -1.0);
+    EXPECT_EQ(m[15], 0.0);
+}
+
+TEST_F(View, HeightZeroIsTakenAsOne)
+{
+    resizeView(800, 0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 1);
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    EXPECT_NEAR(perspectiveOf(m).aspect, 800.0, 1e-3);
+    resizeView(800, 600);
+}
+
+TEST_F(View, ResizeLeavesAnIdentityModelView)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(1.0, 2.0, 3.0);
+    resizeView(800, 600);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0 : 0.0) << "element " << i;
+    }
+}
+
+TEST_F(View, CameraLooksDownFromFourUnitsUpWithZUp)
+{
+    resizeView(800, 600);
+    glTranslated(5.0, 5.0, 5.0);  // whatever came before is replaced, not multiplied
+    applyCamera();
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    // Rows: eye x is world -x, eye y is world +z, eye z is world +y less 4 (column-major).
+    const double expected[16] = {-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, -4, 1};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(m[i], expected[i], 1e-6) << "element " << i;
+    }
+}
+
+TEST_F(View, CameraClearsToTheClearColour)
+{
+    setupRenderState();
+    glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    setupRenderState();
+    applyCamera();
+    const std::vector<uint8_t> frame = readBackBuffer();
+    const Pixel p = pixelAt(frame, 400, 300);
+    EXPECT_EQ(p.r + p.g + p.b, 0);
+}
+
+TEST_F(View, RenderStateReadsBackAsSet)
+{
+    setupRenderState();
+    GLfloat clear[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    for (float c : clear) {
+        EXPECT_EQ(c, 0.0f);
+    }
+    GLint value = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, GL_FLAT);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    EXPECT_EQ(value, GL_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_DST, &value);
+    EXPECT_EQ(value, GL_ONE);
+    // What stays at OpenGL's defaults.
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_MODULATE);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "gl_window.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "SDL.h"
+#include "SDL_opengl.h"
+
+#include "xvfb.h"
+
+void openGlWindow()
+{
+    if (SDL_GetVideoSurface() != nullptr) {
+        return;
+    }
+    ensureDisplay();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (SDL_SetVideoMode(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT, 32, SDL_OPENGL) == nullptr) {
+        throw std::runtime_error(std::string("SDL_SetVideoMode: ") + SDL_GetError());
+    }
+}
+
+std::vector<uint8_t> readBackBuffer()
+{
+    std::vector<uint8_t> frame(TEST_WINDOW_WIDTH * TEST_WINDOW_HEIGHT * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    return frame;
+}
+
+Pixel pixelAt(const std::vector<uint8_t> &frame, int x, int y)
+{
+    const uint8_t *p = &frame[(static_cast<size_t>(y) * TEST_WINDOW_WIDTH + x) * 3];
+    return Pixel{p[0], p[1], p[2]};
+}

@@ -1,0 +1,25 @@
+// A private virtual X server for one test process.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+class Xvfb {
+public:
+    // Starts Xvfb on a free display (-displayfd) that does not reset when clients leave.
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
+
+    const std::string &display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Makes sure DISPLAY names an X server: the one the test run set, or else a private Xvfb
+// that lives until the process ends.
+void ensureDisplay();
