@@ -37,6 +37,11 @@ struct LoaderCase {
     int lookups;
 };
 
+void PrintTo(const LoaderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 const char *const BOTH = "glPointParameterfARB";
 const char *const VECTOR = "glPointParameterfvARB";
 

@@ -1,0 +1,361 @@
+// The whole program, started as a user starts it, in a virtual X server of its own, and
+// ended as a person or a window manager would end it.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+// After GoogleTest, whose names Xlib's macros would otherwise replace.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+
+#include "xvfb.h"
+
+namespace {
+
+const char *const CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
+const std::chrono::seconds WINDOW_TIMEOUT(30);
+const std::chrono::seconds EXIT_TIMEOUT(30);
+
+using Clock = std::chrono::steady_clock;
+
+// One run of the program with its standard output captured.
+class Program {
+public:
+    Program(const std::string &display, const std::string &libraryPath, const std::string &workingDirectory,
+            const std::string &videoDriver = "x11")
+    {
+        int out[2];
+        if (pipe(out) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
+            if (!libraryPath.empty()) {
+                setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
+            }
+            if (chdir(workingDirectory.c_str()) != 0) {
+                _exit(126);
+            }
+            execl(SPRITEBURST_EXE, SPRITEBURST_EXE, static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        stdout_ = out[0];
+        fcntl(stdout_, F_SETFL, O_NONBLOCK);
+    }
+
+    ~Program()
+    {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(stdout_);
+    }
+
+    bool running()
+    {
+        poll();
+        return !exited_;
+    }
+
+    // Waits for the process to end; returns its exit status, or -1 if it did not end in time
+    // or ended by a signal.
+    int waitForExit(std::chrono::seconds timeout = EXIT_TIMEOUT)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (running() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!exited_) {
+            return -1;
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+    std::string output()
+    {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(stdout_, buffer, sizeof buffer)) > 0) {
+            output_.append(buffer, static_cast<size_t>(n));
+        }
+        return output_;
+    }
+
+private:
+    void poll()
+    {
+        output();
+        if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            exited_ = true;
+            output();
+        }
+    }
+
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
+    std::string output_;
+};
+
+Window findNamedWindow(Display *display, Window parent, const char *name)
+{
+    Window root, parentOut, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char *windowName = nullptr;
+        if (XFetchName(display, children[i], &windowName) && windowName != nullptr) {
+            if (std::strcmp(windowName, name) == 0) {
+                found = children[i];
+            }
+            XFree(windowName);
+        }
+        if (found == 0) {
+            found = findNamedWindow(display, children[i], name);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+struct Variant {
+    const char *name;
+    const char *libraryPath;  // "" for the system's SDL 1.2
+};
+
+void PrintTo(const Variant &variant, std::ostream *out)
+{
+    *out << variant.name;
+}
+
+class WholeProgram : public ::testing::TestWithParam<Variant> {
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam().name) == "sdl12compat" && std::strlen(SDL12_COMPAT_DIR) == 0) {
+            GTEST_SKIP() << "sdl12-compat is not installed (package libsdl1.2-compat)";
+        }
+        server_.reset(new Xvfb());
+        display_ = XOpenDisplay(server_->display().c_str());
+        ASSERT_NE(display_, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+
+    std::unique_ptr<Program> start(const std::string &workingDirectory = PROGRAM_DIR,
+                                   const std::string &videoDriver = "x11")
+    {
+        return std::unique_ptr<Program>(
+            new Program(server_->display(), GetParam().libraryPath, workingDirectory, videoDriver));
+    }
+
+    // Waits until the program's window is on the screen.
+    Window waitForWindow(Program &program)
+    {
+        const auto deadline = Clock::now() + WINDOW_TIMEOUT;
+        while (Clock::now() < deadline && program.running()) {
+            const Window window = findNamedWindow(display_, DefaultRootWindow(display_), CAPTION);
+            if (window != 0) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable) {
+                    return window;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    // The window's centre in root coordinates.
+    void centreOf(Window window, int &x, int &y)
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display_, window, &attributes);
+        Window child;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), attributes.width / 2,
+                              attributes.height / 2, &x, &y, &child);
+    }
+
+    int xdotool(const std::string &arguments)
+    {
+        const std::string command = "DISPLAY=" + server_->display() + " xdotool " + arguments;
+        return std::system(command.c_str());
+    }
+
+    void pressKey(Window window, const char *key)
+    {
+        int x, y;
+        centreOf(window, x, y);
+        // No --sync: it waits for the pointer to move, and it may already be there.
+        ASSERT_EQ(xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)), 0);
+        ASSERT_EQ(xdotool(std::string("key ") + key), 0);
+    }
+
+    // What a window manager sends when the user clicks the close button.
+    void requestClose(Window window)
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    struct Screenshot {
+        int lit = 0;  // pixels that are not black
+        std::set<unsigned long> colours;
+    };
+
+    Screenshot screenshot(Window window)
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display_, window, &attributes);
+        XImage *image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        Screenshot shot;
+        if (image == nullptr) {
+            return shot;
+        }
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+                if (pixel != 0) {
+                    ++shot.lit;
+                    shot.colours.insert(pixel);
+                }
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    std::unique_ptr<Xvfb> server_;
+    Display *display_ = nullptr;
+};
+
+TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
+{
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u) << "no window named \"" << CAPTION << "\"; output: " << program->output();
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window, &attributes);
+    EXPECT_EQ(attributes.width, 800);
+    EXPECT_EQ(attributes.height, 600);
+    // SDL 2, underneath sdl12-compat, has no icon title to pass the second text on to.
+    if (std::string(GetParam().name) == "classic") {
+        char *iconName = nullptr;
+        ASSERT_TRUE(XGetIconName(display_, window, &iconName));
+        EXPECT_STREQ(iconName, CAPTION);
+        XFree(iconName);
+    }
+}
+
+TEST_P(WholeProgram, KeyPressEndsItWithStatusZero)
+{
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u) << program->output();
+    pressKey(window, "q");
+    EXPECT_EQ(program->waitForExit(), 0) << program->output();
+}
+
+TEST_P(WholeProgram, MouseMotionLeavesItRunning)
+{
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u) << program->output();
+    int x, y;
+    centreOf(window, x, y);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(xdotool("mousemove " + std::to_string(x - 100 + 40 * i) + " " + std::to_string(y)), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(program->running());
+    pressKey(window, "space");
+    EXPECT_EQ(program->waitForExit(), 0);
+}
+
+TEST_P(WholeProgram, CloseRequestEndsItWithStatusZero)
+{
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u) << program->output();
+    requestClose(window);
+    EXPECT_EQ(program->waitForExit(), 0) << program->output();
+}
+
+TEST_P(WholeProgram, ShowsAColouredBurst)
+{
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u) << program->output();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const Screenshot shot = screenshot(window);
+    EXPECT_GT(shot.lit, 800 * 600 / 20) << "the frame is nearly black";
+    EXPECT_GT(shot.colours.size(), 200u) << "too few colours for 1200 coloured sprites";
+    requestClose(window);
+    EXPECT_EQ(program->waitForExit(), 0);
+}
+
+TEST_P(WholeProgram, UnknownVideoDriverFailsInSdlInit)
+{
+    auto program = start(PROGRAM_DIR, "no-such-driver");
+    EXPECT_EQ(program->waitForExit(), 1);
+    const std::string output = program->output();
+    EXPECT_EQ(output.rfind("Error SDL_Init : ", 0), 0u) << output;
+    EXPECT_GT(output.size(), std::strlen("Error SDL_Init : \n")) << "SDL's text is missing: " << output;
+    EXPECT_EQ(output.back(), '\n');
+}
+
+TEST_P(WholeProgram, DummyVideoDriverFailsInSetVideoMode)
+{
+    auto program = start(PROGRAM_DIR, "dummy");
+    EXPECT_EQ(program->waitForExit(), 1);
+    const std::string output = program->output();
+    EXPECT_EQ(output.rfind("Error SDL_SetVideoMode : ", 0), 0u) << output;
+    EXPECT_GT(output.size(), std::strlen("Error SDL_SetVideoMode : \n")) << "SDL's text is missing: " << output;
+    EXPECT_EQ(output.back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
+                         ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
+                         [](const ::testing::TestParamInfo<Variant> &info) { return std::string(info.param.name); });
+
+}  // namespace
