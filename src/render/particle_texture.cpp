@@ -8,14 +8,21 @@
 const char *const TEXTURE_FILE = "particle.bmp";
 const GLuint particleTexture = 0;
 
+namespace {
+
+RgbImage *particleImage = nullptr;  // kept for the whole run, like the texture made from it
+
+}  // namespace
+
 bool loadParticleTexture()
 {
     char error[512] = "";
-    const RgbImage *image = loadBmpFile(TEXTURE_FILE, error, sizeof error);
-    if (image == nullptr) {
+    particleImage = loadBmpFile(TEXTURE_FILE, error, sizeof error);
+    if (particleImage == nullptr) {
         std::printf("%s\n", error);
         return false;
     }
+    const RgbImage *image = particleImage;
     glBindTexture(GL_TEXTURE_2D, particleTexture);
     // Rows are packed with no padding, so any width uploads row for row.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
