@@ -17,16 +17,17 @@ RgbImage *particleImage = nullptr;  // kept for the whole run, like the texture 
 bool loadParticleTexture()
 {
     char error[512] = "";
+    freeRgbImage(particleImage);  // only a second call, as tests make, finds one
     particleImage = loadBmpFile(TEXTURE_FILE, error, sizeof error);
     if (particleImage == nullptr) {
         std::printf("%s\n", error);
         return false;
     }
-    const RgbImage *image = particleImage;
     glBindTexture(GL_TEXTURE_2D, particleTexture);
     // Rows are packed with no padding, so any width uploads row for row.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, particleImage->width, particleImage->height, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, particleImage->pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;

@@ -207,6 +207,16 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
              static_cast<long long>(h.width), static_cast<long long>(h.height));
         return false;
     }
+    if (h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_JPEG)) {
+        fail(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).", h.compression,
+             h.compression == BI_BITFIELDS ? "Huffman 1D" : "RLE24");
+        return false;
+    }
+    if (!h.os2 && (h.compression == BI_JPEG || h.compression == BI_PNG)) {
+        fail(error, errorSize, "Image file conversion error: unsupported compression %u (embedded %s).", h.compression,
+             h.compression == BI_JPEG ? "JPEG" : "PNG");
+        return false;
+    }
     switch (h.bitCount) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32:
         break;
