@@ -354,6 +354,59 @@ TEST_P(WholeProgram, DummyVideoDriverFailsInSetVideoMode)
     EXPECT_EQ(output.back(), '\n');
 }
 
+// A working directory of its own, removed with everything in it.
+class Folder {
+public:
+    Folder()
+    {
+        char path[] = "/tmp/spriteburst-program-XXXXXX";
+        if (mkdtemp(path) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = path;
+    }
+    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+
+    const std::string &path() const { return path_; }
+
+    void write(const char *name, const std::string &bytes) const
+    {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
+{
+    Folder empty;
+    auto program = start(empty.path());
+    EXPECT_EQ(program->waitForExit(), 1);
+    EXPECT_EQ(program->output(), "Failed to open DIB file particle.bmp: No such file or directory.\n");
+}
+
+TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"text", "not a picture at all\n",  // "not " read as a header size "particle.bmp: Unknown DIB file format: header size 544501614.\n"},
+        {"cut off", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 22),
+         "particle.bmp: Image file conversion error: the 40-byte header is cut off after 8 bytes.\n"},
+    };
+    for (const Case &c : cases) {
+        Folder folder;
+        folder.write("particle.bmp", c.bytes);
+        auto program = start(folder.path());
+        EXPECT_EQ(program->waitForExit(), 1) << c.name;
+        EXPECT_EQ(program->output(), c.message) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
                          [](const ::testing::TestParamInfo<Variant> &info) { return std::string(info.param.name); });
