@@ -394,7 +394,8 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         const char *message;
     };
     const Case cases[] = {
-        {"text", "not a picture at all\n",  // "not " read as a header size "particle.bmp: Unknown DIB file format: header size 544501614.\n"},
+        // The first four bytes, "not ", read as a header size.
+        {"text", "not a picture at all\n", "particle.bmp: Unknown DIB file format: header size 544501614.\n"},
         {"cut off", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 22),
          "particle.bmp: Image file conversion error: the 40-byte header is cut off after 8 bytes.\n"},
     };
