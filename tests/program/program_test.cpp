@@ -396,7 +396,8 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
     const Case cases[] = {
         // The first four bytes, "not ", read as a header size.
         {"text", "not a picture at all\n", "particle.bmp: Unknown DIB file format: header size 544501614.\n"},
-        {"cut off", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 22),
+        // A file header and the first 8 bytes of a 40-byte header: its size and width.
+        {"cut off", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0" "\x28\0\0\0\x40\0\0\0", 22),
          "particle.bmp: Image file conversion error: the 40-byte header is cut off after 8 bytes.\n"},
     };
     for (const Case &c : cases) {
