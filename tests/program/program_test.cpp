@@ -3,148 +3,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-// After GoogleTest, whose names Xlib's macros would otherwise replace.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef None
-
+#include "program_runner.h"
+#include "x11_client.h"
 #include "xvfb.h"
 
 namespace {
 
-const char *const CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
-const std::chrono::seconds WINDOW_TIMEOUT(30);
-const std::chrono::seconds EXIT_TIMEOUT(30);
-
-using Clock = std::chrono::steady_clock;
-
-// One run of the program with its standard output captured.
-class Program {
-public:
-    Program(const std::string &display, const std::string &libraryPath, const std::string &workingDirectory,
-            const std::string &videoDriver = "x11")
-    {
-        int out[2];
-        if (pipe(out) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
-            if (!libraryPath.empty()) {
-                setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
-            }
-            if (chdir(workingDirectory.c_str()) != 0) {
-                _exit(126);
-            }
-            execl(SPRITEBURST_EXE, SPRITEBURST_EXE, static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        stdout_ = out[0];
-        fcntl(stdout_, F_SETFL, O_NONBLOCK);
-    }
-
-    ~Program()
-    {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(stdout_);
-    }
-
-    bool running()
-    {
-        poll();
-        return !exited_;
-    }
-
-    // Waits for the process to end; returns its exit status, or -1 if it did not end in time
-    // or ended by a signal.
-    int waitForExit(std::chrono::seconds timeout = EXIT_TIMEOUT)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (running() && Clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!exited_) {
-            return -1;
-        }
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-    }
-
-    std::string output()
-    {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(stdout_, buffer, sizeof buffer)) > 0) {
-            output_.append(buffer, static_cast<size_t>(n));
-        }
-        return output_;
-    }
-
-private:
-    void poll()
-    {
-        output();
-        if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
-            exited_ = true;
-            output();
-        }
-    }
-
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-    int status_ = 0;
-    bool exited_ = false;
-    std::string output_;
-};
-
-Window findNamedWindow(Display *display, Window parent, const char *name)
-{
-    Window root, parentOut, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        char *windowName = nullptr;
-        if (XFetchName(display, children[i], &windowName) && windowName != nullptr) {
-            if (std::strcmp(windowName, name) == 0) {
-                found = children[i];
-            }
-            XFree(windowName);
-        }
-        if (found == 0) {
-            found = findNamedWindow(display, children[i], name);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
+const char *const CAPTION = PROGRAM_CAPTION;
 
 struct Variant {
     const char *name;
@@ -178,26 +50,15 @@ protected:
     std::unique_ptr<Program> start(const std::string &workingDirectory = PROGRAM_DIR,
                                    const std::string &videoDriver = "x11")
     {
-        return std::unique_ptr<Program>(
-            new Program(server_->display(), GetParam().libraryPath, workingDirectory, videoDriver));
+        ProgramOptions options;
+        options.display = server_->display();
+        options.workingDirectory = workingDirectory;
+        options.videoDriver = videoDriver;
+        options.libraryPath = GetParam().libraryPath;
+        return std::unique_ptr<Program>(new Program(SPRITEBURST_EXE, options));
     }
 
-    // Waits until the program's window is on the screen.
-    Window waitForWindow(Program &program)
-    {
-        const auto deadline = Clock::now() + WINDOW_TIMEOUT;
-        while (Clock::now() < deadline && program.running()) {
-            const Window window = findNamedWindow(display_, DefaultRootWindow(display_), CAPTION);
-            if (window != 0) {
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable) {
-                    return window;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
-    }
+    Window waitForWindow(Program &program) { return ::waitForWindow(display_, program, CAPTION); }
 
     // The window's centre in root coordinates.
     void centreOf(Window window, int &x, int &y)
@@ -224,19 +85,7 @@ protected:
         ASSERT_EQ(xdotool(std::string("key ") + key), 0);
     }
 
-    // What a window manager sends when the user clicks the close button.
-    void requestClose(Window window)
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
-        XFlush(display_);
-    }
+    void requestClose(Window window) { ::requestClose(display_, window); }
 
     struct Screenshot {
         int lit = 0;  // pixels that are not black
@@ -353,30 +202,6 @@ TEST_P(WholeProgram, DummyVideoDriverFailsInSetVideoMode)
     EXPECT_GT(output.size(), std::strlen("Error SDL_SetVideoMode : \n")) << "SDL's text is missing: " << output;
     EXPECT_EQ(output.back(), '\n');
 }
-
-// A working directory of its own, removed with everything in it.
-class Folder {
-public:
-    Folder()
-    {
-        char path[] = "/tmp/spriteburst-program-XXXXXX";
-        if (mkdtemp(path) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = path;
-    }
-    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-
-    const std::string &path() const { return path_; }
-
-    void write(const char *name, const std::string &bytes) const
-    {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::string path_;
-};
 
 TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
 {

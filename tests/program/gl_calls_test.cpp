@@ -1,0 +1,236 @@
+// The OpenGL calls the whole program makes, in order and with their values, as apitrace
+// records them from the real program on Mesa: start-up once, then the same frame each time.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "particles.h"
+#include "program_runner.h"
+#include "x11_client.h"
+#include "xvfb.h"
+
+namespace {
+
+const int FRAMES_CHECKED = 2;
+
+// The dump of a trace, one call a line, without call numbers, blank lines or comments.
+std::vector<std::string> dumpTrace(const std::string &trace)
+{
+    const std::string command = "apitrace dump --verbose --color=never --call-nos=no '" + trace + "'";
+    std::vector<std::string> calls;
+    FILE *dump = popen(command.c_str(), "r");
+    if (dump == nullptr) {
+        return calls;
+    }
+    std::string line;
+    char buffer[65536];
+    while (std::fgets(buffer, sizeof buffer, dump) != nullptr) {
+        line += buffer;
+        if (line.back() != '\n') {
+            continue;  // a long line, such as the extension string
+        }
+        line.pop_back();
+        if (!line.empty() && line.rfind("//", 0) != 0) {
+            calls.push_back(line);
+        }
+        line.clear();
+    }
+    pclose(dump);
+    return calls;
+}
+
+std::vector<double> numbersIn(const std::string &call)
+{
+    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    std::vector<double> values;
+    const std::string arguments = call.substr(call.find('('));
+    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), number); it != std::sregex_iterator(); ++it) {
+        values.push_back(std::stod(it->str()));
+    }
+    return values;
+}
+
+// apitrace prints single-precision values to seven significant digits.
+void expectPrinted(double printed, float actual, const std::string &what)
+{
+    EXPECT_NEAR(printed, actual, 1e-6 * std::fabs(actual) + 1e-12) << what;
+}
+
+bool startsWith(const std::string &text, const std::string &prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+class GlCalls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v apitrace >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "apitrace is not installed (packages apitrace, apitrace-tracers)";
+        }
+        server_.reset(new Xvfb());
+        display_ = XOpenDisplay(server_->display().c_str());
+        ASSERT_NE(display_, nullptr);
+
+        const std::string trace = folder_.path() + "/spriteburst.trace";
+        ProgramOptions options;
+        options.display = server_->display();
+        options.workingDirectory = PROGRAM_DIR;
+        options.wrapper = {"apitrace", "trace", "--api", "gl", "--output", trace};
+        Program program(SPRITEBURST_EXE, options);
+        const Window window = waitForWindow(display_, program, PROGRAM_CAPTION);
+        ASSERT_NE(window, 0u) << program.output();
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // a few frames, even on two slow cores
+        requestClose(display_, window);
+        ASSERT_EQ(program.waitForExit(), 0) << program.output();
+        calls_ = dumpTrace(trace);
+        ASSERT_FALSE(calls_.empty()) << "apitrace recorded nothing";
+
+        // SDL's own calls come first; the program's begin with its viewport.
+        for (first_ = 0; first_ < calls_.size(); ++first_) {
+            if (calls_[first_] == "glViewport(x = 0, y = 0, width = 800, height = 600)") {
+                break;
+            }
+        }
+        ASSERT_LT(first_, calls_.size()) << "no viewport of 800 x 600 in the trace";
+    }
+
+    void TearDown() override
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+
+    // The call at `index`, or an empty string past the end.
+    const std::string &call(size_t index) const
+    {
+        static const std::string none;
+        return index < calls_.size() ? calls_[index] : none;
+    }
+
+    Folder folder_;
+    std::unique_ptr<Xvfb> server_;
+    Display *display_ = nullptr;
+    std::vector<std::string> calls_;
+    size_t first_ = 0;
+};
+
+TEST_F(GlCalls, StartUpSetsTheViewTextureAndStateInOrder)
+{
+    const std::vector<std::string> expected = {
+        "glViewport(x = 0, y = 0, width = 800, height = 600)",
+        "glMatrixMode(mode = GL_PROJECTION)",
+        "glLoadIdentity()",
+        "glMultMatrixd(",
+        "glMatrixMode(mode = GL_MODELVIEW)",
+        "glLoadIdentity()",
+        "glBindTexture(target = GL_TEXTURE_2D, texture = 0)",
+        "glPixelStorei(pname = GL_UNPACK_ALIGNMENT, param = 1)",
+        "glTexImage2D(target = GL_TEXTURE_2D, level = 0, internalformat = 3, width = 64, height = 64, border = 0, "
+        "format = GL_RGB, type = GL_UNSIGNED_BYTE, pixels = blob(12288))",
+        "glTexParameteri(target = GL_TEXTURE_2D, pname = GL_TEXTURE_MIN_FILTER, param = GL_LINEAR)",
+        "glTexParameteri(target = GL_TEXTURE_2D, pname = GL_TEXTURE_MAG_FILTER, param = GL_LINEAR)",
+        "glClearColor(red = 0, green = 0, blue = 0, alpha = 0)",
+        "glShadeModel(mode = GL_FLAT)",
+        "glEnable(cap = GL_CULL_FACE)",
+        "glEnable(cap = GL_TEXTURE_2D)",
+        "glEnable(cap = GL_BLEND)",
+        "glBlendFunc(sfactor = GL_SRC_ALPHA, dfactor = GL_ONE)",
+        "glGetString(name = GL_EXTENSIONS) = ",
+        "glXGetProcAddressARB(procName = \"glPointParameterfARB\") = ",
+        "glXGetProcAddressARB(procName = \"glPointParameterfvARB\") = ",
+        "glClear(mask = GL_COLOR_BUFFER_BIT)",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(startsWith(call(first_ + i), expected[i]))
+            << "call " << i << " of start-up is\n  " << call(first_ + i) << "\nexpected\n  " << expected[i];
+    }
+}
+
+TEST_F(GlCalls, ProjectionUsesTheWidenedSinglePrecisionNearDistance)
+{
+    const std::vector<double> m = numbersIn(call(first_ + 3));
+    ASSERT_EQ(m.size(), 16u) << call(first_ + 3);
+    // gluPerspective(45, 800 / 600, near, 512), as GLU builds it.
+    const double nearDistance = static_cast<double>(0.1f);
+    const double farDistance = 512.0;
+    const double radians = 45.0 / 2.0 * 3.14159265358979323846 / 180.0;
+    const double cotangent = std::cos(radians) / std::sin(radians);
+    const double depth = farDistance - nearDistance;
+    const double expected[16] = {cotangent / (800.0 / 600.0), 0, 0, 0, 0, cotangent, 0, 0, 0, 0,
+                                 -(farDistance + nearDistance) / depth, -1, 0, 0,
+                                 -2.0 * nearDistance * farDistance / depth, 0};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(m[i], expected[i], 1e-14) << "element " << i;
+    }
+    // With a near distance of exactly 0.1 this element would differ in its eighth digit.
+    EXPECT_GT(std::fabs(m[14] - (-2.0 * 0.1 * farDistance / (farDistance - 0.1))), 1e-9);
+}
+
+TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
+{
+    randomState = 1;
+    initParticles();
+    size_t at = first_ + 20;  // the first frame's glClear
+    for (int frame = 1; frame <= FRAMES_CHECKED; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        updateParticles();
+        const std::vector<std::string> head = {
+            "glClear(mask = GL_COLOR_BUFFER_BIT)",
+            "glLoadIdentity()",
+            "glMultMatrixf(",  // gluLookAt's rotation
+            "glTranslated(x = -0, y = -4, z = -0)",
+            "glBindTexture(target = GL_TEXTURE_2D, texture = 0)",
+            "glPointParameterfvARB(pname = GL_POINT_DISTANCE_ATTENUATION, params = {0, 0, 0.01})",
+            "glGetFloatv(pname = GL_POINT_SIZE_MAX, params = &",
+            "glPointSize(size = ",
+            "glPointParameterfARB(pname = GL_POINT_SIZE_MAX, param = ",
+            "glPointParameterfARB(pname = GL_POINT_SIZE_MIN, param = 1)",
+            "glTexEnvf(target = GL_POINT_SPRITE, pname = GL_COORD_REPLACE, param = 1)",
+            "glEnable(cap = GL_POINT_SPRITE)",
+            "glBegin(mode = GL_POINTS)",
+        };
+        for (size_t i = 0; i < head.size(); ++i) {
+            ASSERT_TRUE(startsWith(call(at + i), head[i]))
+                << "call " << i << " of the frame is\n  " << call(at + i) << "\nexpected\n  " << head[i];
+        }
+        const double maxSize = numbersIn(call(at + 6)).at(0);
+        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize) << "the point size is the queried maximum";
+        EXPECT_EQ(numbersIn(call(at + 8)).back(), maxSize);
+        at += head.size();
+
+        for (int i = 0; i < PARTICLE_COUNT; ++i, at += 2) {
+            const Particle &p = particles[i];
+            ASSERT_TRUE(startsWith(call(at), "glColor4f(") && startsWith(call(at + 1), "glVertex3f("))
+                << "particle " << i << ": " << call(at) << " / " << call(at + 1);
+            const std::vector<double> colour = numbersIn(call(at));
+            const std::vector<double> vertex = numbersIn(call(at + 1));
+            ASSERT_EQ(colour.size(), 4u);
+            ASSERT_EQ(vertex.size(), 3u);
+            const std::string which = "particle " + std::to_string(i);
+            expectPrinted(colour[0], p.color.r, which + " red");
+            expectPrinted(colour[1], p.color.g, which + " green");
+            expectPrinted(colour[2], p.color.b, which + " blue");
+            EXPECT_EQ(colour[3], 1.0) << which;
+            expectPrinted(vertex[0], p.position.x, which + " x");
+            expectPrinted(vertex[1], p.position.y, which + " y");
+            expectPrinted(vertex[2], p.position.z, which + " z");
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+        EXPECT_EQ(call(at), "glEnd()");
+        EXPECT_EQ(call(at + 1), "glDisable(cap = GL_POINT_SPRITE)");
+        EXPECT_TRUE(startsWith(call(at + 2), "glXSwapBuffers(")) << call(at + 2);
+        at += 3;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "program_runner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Program::Program(const std::string &executable, const ProgramOptions &options)
+{
+    int out[2];
+    if (pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    std::vector<std::string> command = options.wrapper;
+    command.push_back(executable);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("DISPLAY", options.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
+        if (!options.libraryPath.empty()) {
+            setenv("LD_LIBRARY_PATH", options.libraryPath.c_str(), 1);
+        }
+        if (chdir(options.workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
+        std::vector<char *> argv;
+        for (std::string &word : command) {
+            argv.push_back(&word[0]);
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    stdout_ = out[0];
+    fcntl(stdout_, F_SETFL, O_NONBLOCK);
+}
+
+Program::~Program()
+{
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(stdout_);
+}
+
+bool Program::running()
+{
+    poll();
+    return !exited_;
+}
+
+int Program::waitForExit(std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!exited_) {
+        return -1;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+std::string Program::output()
+{
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(stdout_, buffer, sizeof buffer)) > 0) {
+        output_.append(buffer, static_cast<size_t>(n));
+    }
+    return output_;
+}
+
+void Program::poll()
+{
+    output();
+    if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        exited_ = true;
+        output();
+    }
+}
+
+Folder::Folder()
+{
+    char path[] = "/tmp/spriteburst-test-XXXXXX";
+    if (mkdtemp(path) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = path;
+}
+
+Folder::~Folder()
+{
+    std::system(("rm -rf '" + path_ + "'").c_str());
+}
+
+void Folder::write(const char *name, const std::string &bytes) const
+{
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+}

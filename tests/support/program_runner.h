@@ -1,0 +1,60 @@
+// Starting the real program as a user would, and watching its window from another X client.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+const char *const PROGRAM_CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
+
+struct ProgramOptions {
+    std::string display;
+    std::string workingDirectory;
+    std::string videoDriver = "x11";
+    std::string libraryPath;              // LD_LIBRARY_PATH, when not empty
+    std::vector<std::string> wrapper;     // a command that runs the program, such as a tracer
+};
+
+// One run of the program with its standard output captured; killed if still running at the end.
+class Program {
+public:
+    Program(const std::string &executable, const ProgramOptions &options);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    bool running();
+
+    // Waits for the process to end; returns its exit status, or -1 if it did not end in time
+    // or ended by a signal.
+    int waitForExit(std::chrono::seconds timeout = std::chrono::seconds(30));
+
+    // Everything it wrote to standard output so far.
+    std::string output();
+
+private:
+    void poll();
+
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
+    std::string output_;
+};
+
+// A working directory of its own, removed with everything in it.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    const std::string &path() const { return path_; }
+    void write(const char *name, const std::string &bytes) const;
+
+private:
+    std::string path_;
+};

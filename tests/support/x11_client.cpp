@@ -1,0 +1,59 @@
+#include "x11_client.h"
+
+#include <cstring>
+#include <thread>
+
+#include "program_runner.h"
+
+Window findNamedWindow(Display *display, Window parent, const char *name)
+{
+    Window root, parentOut, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char *windowName = nullptr;
+        if (XFetchName(display, children[i], &windowName) && windowName != nullptr) {
+            if (std::strcmp(windowName, name) == 0) {
+                found = children[i];
+            }
+            XFree(windowName);
+        }
+        if (found == 0) {
+            found = findNamedWindow(display, children[i], name);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+Window waitForWindow(Display *display, Program &program, const char *name, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline && program.running()) {
+        const Window window = findNamedWindow(display, DefaultRootWindow(display), name);
+        XWindowAttributes attributes;
+        if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+void requestClose(Display *display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
