@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the build the way a user does, then starts the installed command from / in a
+# virtual X server of its own and ends it with a key press; it must show its window and
+# end with status 0.
+#   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
+#   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
+set -euo pipefail
+how=$1
+build=$(readlink -f "$2")
+source "$3/scripts/lib/packages.sh"
+caption="Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix"
+
+work=$(mktemp -d)
+cleanup() {
+    [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+case $how in
+install)
+    cmake --install "$build" --prefix "$work/prefix" >/dev/null
+    command=$work/prefix/bin/spriteburst
+    ;;
+deb)
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+    deb=$(ls "$work"/package/spriteburst_*.deb)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for needed in libsdl1.2debian libgl1 libglu1-mesa; do
+        [[ $depends == *"$needed"* ]] || { echo "the package does not depend on $needed"; exit 1; }
+    done
+    dpkg-deb -x "$deb" "$work/root"
+    command=$work/root/usr/bin/spriteburst
+    ;;
+*)
+    echo "usage: $0 install|deb BUILD_DIR SOURCE_DIR" >&2
+    exit 2
+    ;;
+esac
+
+start_xvfb
+export SDL_VIDEODRIVER=x11
+(cd / && exec "$command") >"$work/output" &
+demo=$!
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    kill -0 "$demo" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -z $window ]]; then
+    echo "no window; the program said: $(cat "$work/output")"
+    exit 1
+fi
+xdotool mousemove --window "$window" 400 300 key Escape
+status=0
+wait "$demo" || status=$?
+echo "started from / as $command, ended with status $status"
+exit "$status"
