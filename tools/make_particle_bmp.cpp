@@ -9,9 +9,9 @@
 namespace {
 
 const int SIZE = 64;                    // pixels, both sides
-const double CORE_SIGMA = 0.045 * SIZE;   // pixels; half brightness across about SIZE / 10
-const double HALO_SIGMA = 0.12 * SIZE;    // pixels
-const double HALO_SHARE = 0.25;           // of the brightness at the centre
+const double CORE_SIGMA = 0.04 * SIZE;    // pixels; half brightness across about SIZE / 10
+const double HALO_SIGMA = 0.09 * SIZE;    // pixels
+const double HALO_SHARE = 0.12;           // of the brightness at the centre
 const double GLOW_RADIUS = 0.375 * SIZE;  // pixels; black beyond, SIZE / 8 from the edges
 
 void putU16(std::vector<uint8_t> &out, unsigned value)
