@@ -360,32 +360,73 @@ bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, cons
     return true;  // the data ended without an end-of-bitmap mark
 }
 
-void decodeRow(const uint8_t *src, const Header &h, const Rgb *palette, const Channel *channels, uint8_t *out)
+// Converts bit-field pixels. Channels of up to 16 bits go through a table of their scaled
+// values, which is what keeps a 32-bit picture as fast to read as a 24-bit one.
+struct BitFieldConverter {
+    Channel channels[3];
+    std::vector<uint8_t> tables[3];
+
+    explicit BitFieldConverter(const uint32_t masks[3])
+    {
+        for (int c = 0; c < 3; ++c) {
+            channels[c] = makeChannel(masks[c]);
+            if (channels[c].max <= 0xFFFF) {
+                tables[c].resize(channels[c].max + 1);
+                for (uint32_t value = 0; value <= channels[c].max; ++value) {
+                    tables[c][value] = channelValue(channels[c], value << channels[c].shift);
+                }
+            }
+        }
+    }
+
+    uint8_t convert(int c, uint32_t pixel) const
+    {
+        if (tables[c].empty()) {
+            return channelValue(channels[c], pixel);
+        }
+        return tables[c][(pixel & channels[c].mask) >> channels[c].shift];
+    }
+};
+
+void decodeIndexedRow(const uint8_t *src, int64_t width, unsigned bitCount, const Rgb *palette, uint8_t *out)
 {
-    for (int64_t x = 0; x < h.width; ++x, out += 3) {
-        switch (h.bitCount) {
-        case 1: case 2: case 4: case 8: {
-            const uint64_t bit = static_cast<uint64_t>(x) * h.bitCount;
-            const unsigned shift = 8 - h.bitCount - static_cast<unsigned>(bit % 8);  // leftmost pixel in the high bits
-            const unsigned index = (src[bit / 8] >> shift) & ((1u << h.bitCount) - 1);
-            out[0] = palette[index].r;
-            out[1] = palette[index].g;
-            out[2] = palette[index].b;
-            break;
+    if (bitCount == 8) {
+        for (int64_t x = 0; x < width; ++x, out += 3) {
+            const Rgb &c = palette[src[x]];
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
         }
-        case 24:
-            out[0] = src[x * 3 + 2];
-            out[1] = src[x * 3 + 1];
-            out[2] = src[x * 3];
-            break;
-        default: {
-            const uint32_t pixel = h.bitCount == 16 ? readU16(src + x * 2) : readU32(src + x * 4);
-            out[0] = channelValue(channels[0], pixel);
-            out[1] = channelValue(channels[1], pixel);
-            out[2] = channelValue(channels[2], pixel);
-            break;
-        }
-        }
+        return;
+    }
+    const unsigned mask = (1u << bitCount) - 1;
+    for (int64_t x = 0; x < width; ++x, out += 3) {
+        const uint64_t bit = static_cast<uint64_t>(x) * bitCount;
+        const unsigned shift = 8 - bitCount - static_cast<unsigned>(bit % 8);  // leftmost pixel in the high bits
+        const Rgb &c = palette[(src[bit / 8] >> shift) & mask];
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+    }
+}
+
+void decodeRgb24Row(const uint8_t *src, int64_t width, uint8_t *out)
+{
+    for (int64_t x = 0; x < width; ++x, src += 3, out += 3) {
+        out[0] = src[2];
+        out[1] = src[1];
+        out[2] = src[0];
+    }
+}
+
+template <int BYTES>
+void decodeBitFieldRow(const uint8_t *src, int64_t width, const BitFieldConverter &converter, uint8_t *out)
+{
+    for (int64_t x = 0; x < width; ++x, src += BYTES, out += 3) {
+        const uint32_t pixel = BYTES == 2 ? readU16(src) : readU32(src);
+        out[0] = converter.convert(0, pixel);
+        out[1] = converter.convert(1, pixel);
+        out[2] = converter.convert(2, pixel);
     }
 }
 
@@ -465,10 +506,16 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
         return image;
     }
 
-    const Channel channels[3] = {makeChannel(h.masks[0]), makeChannel(h.masks[1]), makeChannel(h.masks[2])};
+    const BitFieldConverter converter(h.masks);
     for (int64_t row = 0; row < h.height; ++row) {
-        const int64_t outRow = h.topDown ? h.height - 1 - row : row;
-        decodeRow(data + dataStart + row * rowStride, h, palette, channels, pixels + outRow * h.width * 3);
+        const uint8_t *src = data + dataStart + row * rowStride;
+        uint8_t *out = pixels + (h.topDown ? h.height - 1 - row : row) * h.width * 3;
+        switch (h.bitCount) {
+        case 16: decodeBitFieldRow<2>(src, h.width, converter, out); break;
+        case 24: decodeRgb24Row(src, h.width, out); break;
+        case 32: decodeBitFieldRow<4>(src, h.width, converter, out); break;
+        default: decodeIndexedRow(src, h.width, h.bitCount, palette, out); break;
+        }
     }
     return image;
 }

@@ -1,0 +1,203 @@
+// What a frame costs on Mesa: the program's real frame path beside a lean path that draws
+// the identical picture with one glDrawArrays from client arrays, the share of the frame
+// that is the program's own CPU work, and what the frame allocates and keeps resident.
+// Runs in the folder that holds particle.bmp, on the display DISPLAY names.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "SDL.h"
+#include "SDL_opengl.h"
+
+#include "allocation_counter.h"
+#include "demo.h"
+#include "draw_particles.h"
+#include "particle_texture.h"
+#include "particles.h"
+#include "point_parameters.h"
+#include "view.h"
+
+namespace {
+
+const GLfloat DISTANCE_ATTENUATION[3] = {0.0f, 0.0f, 0.01f};
+
+// The same point state as the draw pass, and the pool as two client arrays in one call.
+void drawParticlesLean(const Particle *pool, int count)
+{
+    glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
+    GLfloat maxSize = 0.0f;
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxSize);
+    glPointSize(maxSize);
+    glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
+    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, 1.0f);
+    glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
+    glEnable(GL_POINT_SPRITE_ARB);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Particle), &pool[0].position);
+    glColorPointer(3, GL_FLOAT, sizeof(Particle), &pool[0].color);  // alpha stays 1
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_POINT_SPRITE_ARB);
+}
+
+void runLeanFrame()
+{
+    applyCamera();
+    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    updateParticles();
+    drawParticlesLean(particles, PARTICLE_COUNT);
+    SDL_GL_SwapBuffers();
+}
+
+// Every benchmark starts from the same moment of the burst: spread out, two fifths in.
+void restartBurst()
+{
+    randomState = 1;
+    initParticles();
+    for (int i = 0; i < 200; ++i) {
+        updateParticles();
+    }
+}
+
+std::vector<uint8_t> readFrame()
+{
+    std::vector<uint8_t> pixels(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Draws one frame both ways, from the same pool, and compares the pixels.
+bool leanPathDrawsTheSamePicture()
+{
+    restartBurst();
+    applyCamera();
+    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    drawParticles(particles, PARTICLE_COUNT);
+    const std::vector<uint8_t> program = readFrame();
+    applyCamera();
+    drawParticlesLean(particles, PARTICLE_COUNT);
+    const std::vector<uint8_t> lean = readFrame();
+    SDL_GL_SwapBuffers();
+    return program == lean;
+}
+
+long residentKilobytes()
+{
+    long pages = 0, resident = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void programFrame(benchmark::State &state)
+{
+    restartBurst();
+    for (auto _ : state) {
+        runFrame();
+    }
+}
+
+void leanFrame(benchmark::State &state)
+{
+    restartBurst();
+    for (auto _ : state) {
+        runLeanFrame();
+    }
+}
+
+// The step and the 2 x 1200 immediate-mode calls, timed without the swap that renders them.
+void ownCpuWork(benchmark::State &state)
+{
+    restartBurst();
+    for (auto _ : state) {
+        updateParticles();
+        drawParticles(particles, PARTICLE_COUNT);
+        state.PauseTiming();
+        SDL_GL_SwapBuffers();
+        applyCamera();
+        state.ResumeTiming();
+    }
+}
+
+void allocations(benchmark::State &state)
+{
+    restartBurst();
+    long ownPath = 0, wholeFrame = 0;
+    for (auto _ : state) {
+        applyCamera();
+        glBindTexture(GL_TEXTURE_2D, particleTexture);
+        const long before = allocationsSoFar();
+        updateParticles();
+        drawParticles(particles, PARTICLE_COUNT);
+        const long afterDraw = allocationsSoFar();
+        SDL_GL_SwapBuffers();
+        ownPath += afterDraw - before;
+        wholeFrame += allocationsSoFar() - before;
+    }
+    state.counters["own_path_allocations_per_frame"] = static_cast<double>(ownPath) / state.iterations();
+    state.counters["frame_allocations_per_frame"] = static_cast<double>(wholeFrame) / state.iterations();
+}
+
+void residentMemory(benchmark::State &state, bool draw)
+{
+    restartBurst();
+    const int frames = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        long start = 0;
+        for (int i = 0; i < frames; ++i) {
+            if (i == frames / 10) {
+                start = residentKilobytes();  // after the first frames have warmed every cache
+            }
+            if (draw) {
+                runFrame();
+            } else {
+                applyCamera();
+                glBindTexture(GL_TEXTURE_2D, particleTexture);
+                updateParticles();
+                SDL_GL_SwapBuffers();
+            }
+        }
+        state.counters["rss_start_kb"] = static_cast<double>(start);
+        state.counters["rss_end_kb"] = static_cast<double>(residentKilobytes());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    benchmark::Initialize(&argc, argv);
+    if (!startUp()) {
+        return 1;
+    }
+    benchmark::AddCustomContext("renderer", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    benchmark::AddCustomContext("cpus", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::AddCustomContext("lean_path_same_pixels", leanPathDrawsTheSamePicture() ? "yes" : "no");
+
+    benchmark::RegisterBenchmark("frame/program", programFrame)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/lean", leanFrame)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/own_cpu_work", ownCpuWork)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/allocations", allocations)->Iterations(200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/resident_drawing_skipped", residentMemory, false)
+        ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/resident_drawn", residentMemory, true)
+        ->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}

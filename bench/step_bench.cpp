@@ -1,0 +1,21 @@
+// The cost of one simulation step over the whole pool.
+#include <benchmark/benchmark.h>
+
+#include "particles.h"
+
+namespace {
+
+void updateParticlesStep(benchmark::State &state)
+{
+    randomState = 1;
+    initParticles();
+    for (auto _ : state) {
+        updateParticles();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * PARTICLE_COUNT);
+}
+
+BENCHMARK(updateParticlesStep)->Name("step/updateParticles");
+
+}  // namespace
