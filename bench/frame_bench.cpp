@@ -133,23 +133,29 @@ void ownCpuWork(benchmark::State &state)
     }
 }
 
+// Allocations in each part of a frame: the program's own step, the draw pass (whose OpenGL
+// calls run inside the driver), and the swap.
 void allocations(benchmark::State &state)
 {
     restartBurst();
-    long ownPath = 0, wholeFrame = 0;
+    long step = 0, draw = 0, swap = 0;
     for (auto _ : state) {
         applyCamera();
         glBindTexture(GL_TEXTURE_2D, particleTexture);
-        const long before = allocationsSoFar();
+        const long start = allocationsSoFar();
         updateParticles();
+        const long stepped = allocationsSoFar();
         drawParticles(particles, PARTICLE_COUNT);
-        const long afterDraw = allocationsSoFar();
+        const long drawn = allocationsSoFar();
         SDL_GL_SwapBuffers();
-        ownPath += afterDraw - before;
-        wholeFrame += allocationsSoFar() - before;
+        step += stepped - start;
+        draw += drawn - stepped;
+        swap += allocationsSoFar() - drawn;
     }
-    state.counters["own_path_allocations_per_frame"] = static_cast<double>(ownPath) / state.iterations();
-    state.counters["frame_allocations_per_frame"] = static_cast<double>(wholeFrame) / state.iterations();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["step_allocations_per_frame"] = static_cast<double>(step) / frames;
+    state.counters["draw_pass_allocations_per_frame"] = static_cast<double>(draw) / frames;
+    state.counters["swap_allocations_per_frame"] = static_cast<double>(swap) / frames;
 }
 
 void residentMemory(benchmark::State &state, bool draw)
