@@ -13,6 +13,7 @@ const double CORE_SIGMA = 0.04 * SIZE;    // pixels; half brightness across abou
 const double HALO_SIGMA = 0.09 * SIZE;    // pixels
 const double HALO_SHARE = 0.12;           // of the brightness at the centre
 const double GLOW_RADIUS = 0.375 * SIZE;  // pixels; black beyond, SIZE / 8 from the edges
+const double HALF_PI = 1.57079632679489661923;
 
 void putU16(std::vector<uint8_t> &out, unsigned value)
 {
@@ -36,7 +37,7 @@ uint8_t glow(int x, int y)
     // A bright core in a faint halo, eased down to zero at GLOW_RADIUS so that no rim shows.
     const double core = std::exp(-r * r / (2.0 * CORE_SIGMA * CORE_SIGMA));
     const double halo = std::exp(-r * r / (2.0 * HALO_SIGMA * HALO_SIGMA));
-    const double edge = std::cos(r / GLOW_RADIUS * M_PI / 2.0);
+    const double edge = std::cos(r / GLOW_RADIUS * HALF_PI);
     const double brightness = ((1.0 - HALO_SHARE) * core + HALO_SHARE * halo) * edge;
     return static_cast<uint8_t>(std::lround(255.0 * brightness));
 }
