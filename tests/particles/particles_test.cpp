@@ -29,7 +29,8 @@ void forceNextDraw(int value)
     randomState = (next - INCREMENT) * inverseMultiplier();
 }
 
-// The rules written out again, apart from the code under test.
+// The rules written out again, apart from the code under test. Every intermediate is
+// stored through a volatile, so no optimiser can keep more precision than the rules allow.
 struct Reference {
     uint32_t state = 1;
 
@@ -41,8 +42,10 @@ struct Reference {
 
     float range(float lo, float hi)
     {
-        const float t = static_cast<float>(draw() / 32767.0);
-        return static_cast<float>(static_cast<double>(lo) + (static_cast<double>(hi) - lo) * t);
+        volatile double quotient = draw() / 32767.0;
+        volatile float t = static_cast<float>(quotient);
+        volatile double blend = static_cast<double>(lo) + (static_cast<double>(hi) - lo) * static_cast<double>(t);
+        return static_cast<float>(blend);
     }
 };
 
@@ -141,6 +144,21 @@ TEST(ParticlePool, FillingMatchesTheRules)
         ASSERT_EQ(p.position.y, 0.0f);
         ASSERT_EQ(p.position.z, 0.0f);
         ASSERT_EQ(p.age, 0);
+    }
+}
+
+// Particle 0 as exact arithmetic gives it (worked out apart from any C++ compiler).
+TEST(ParticlePool, FirstParticleHasItsExactValues)
+{
+    fillFresh();
+    const Particle &p = particles[0];
+    const float expected[6] = {0x1.48029p-10f, 0x1.208e42p-1f, 0x1.8be318p-3f,
+                               0x1.94ac1ep-8f, 0x1.bdb198p-10f, -0x1.a617d6p-12f};
+    const float actual[6] = {p.color.r, p.color.g, p.color.b, p.velocity.x, p.velocity.y, p.velocity.z};
+    const char *const names[6] = {"red", "green", "blue", "velocity x", "velocity y", "velocity z"};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(sameBits(actual[k], expected[k])) << names[k] << ": " << std::hexfloat << actual[k] << ", expected "
+                                                      << expected[k];
     }
 }
 
