@@ -1,5 +1,6 @@
 // The whole program, started as a user starts it, in a virtual X server of its own, and
 // ended as a person or a window manager would end it.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -188,24 +189,22 @@ TEST_P(WholeProgram, ShowsAColouredBurst)
     EXPECT_EQ(program->waitForExit(), 0);
 }
 
-TEST_P(WholeProgram, UnknownVideoDriverFailsInSdlInit)
+TEST_P(WholeProgram, FailedSdlStartUpSaysWhereWithSdlsTextAndEndsWithStatusOne)
 {
-    auto program = start(PROGRAM_DIR, "no-such-driver");
-    EXPECT_EQ(program->waitForExit(), 1);
-    const std::string output = program->output();
-    EXPECT_EQ(output.rfind("Error SDL_Init : ", 0), 0u) << output;
-    EXPECT_GT(output.size(), std::strlen("Error SDL_Init : \n")) << "SDL's text is missing: " << output;
-    EXPECT_EQ(output.back(), '\n');
-}
-
-TEST_P(WholeProgram, DummyVideoDriverFailsInSetVideoMode)
-{
-    auto program = start(PROGRAM_DIR, "dummy");
-    EXPECT_EQ(program->waitForExit(), 1);
-    const std::string output = program->output();
-    EXPECT_EQ(output.rfind("Error SDL_SetVideoMode : ", 0), 0u) << output;
-    EXPECT_GT(output.size(), std::strlen("Error SDL_SetVideoMode : \n")) << "SDL's text is missing: " << output;
-    EXPECT_EQ(output.back(), '\n');
+    struct Case {
+        const char *videoDriver;
+        std::string prefix;  // then SDL's own text and the end of the line
+    };
+    // An unknown driver makes SDL_Init fail; the dummy driver has no OpenGL video mode.
+    for (const Case &c : {Case{"no-such-driver", "Error SDL_Init : "}, Case{"dummy", "Error SDL_SetVideoMode : "}}) {
+        auto program = start(PROGRAM_DIR, c.videoDriver);
+        EXPECT_EQ(program->waitForExit(), 1) << c.videoDriver;
+        const std::string output = program->output();
+        EXPECT_EQ(output.rfind(c.prefix, 0), 0u) << c.videoDriver << ": " << output;
+        EXPECT_GT(output.size(), c.prefix.size() + 1) << c.videoDriver << ": SDL's text is missing: " << output;
+        EXPECT_EQ(output.back(), '\n') << c.videoDriver;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.videoDriver << ": one line: " << output;
+    }
 }
 
 TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
