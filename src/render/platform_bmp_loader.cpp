@@ -53,20 +53,15 @@ int32_t readI32(const uint8_t *p)
     return static_cast<int32_t>(readU32(p));
 }
 
-void formatMessage(char *error, size_t errorSize, const char *format, va_list args)
-{
-    if (error != nullptr && errorSize > 0) {
-        std::vsnprintf(error, errorSize, format, args);
-    }
-}
-
 // Writes the reason into the caller's buffer; returns null so that callers can `return fail(...)`.
 RgbImage *fail(char *error, size_t errorSize, const char *format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    formatMessage(error, errorSize, format, args);
-    va_end(args);
+    if (error != nullptr && errorSize > 0) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(error, errorSize, format, args);
+        va_end(args);
+    }
     return nullptr;
 }
 
