@@ -7,8 +7,7 @@
 set -euo pipefail
 how=$1
 build=$(readlink -f "$2")
-source "$3/scripts/lib/packages.sh"
-caption="Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix"
+source "$3/scripts/lib/common.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -43,16 +42,11 @@ start_xvfb
 export SDL_VIDEODRIVER=x11
 (cd / && exec "$command") >"$work/output" &
 demo=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --name "$caption" 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -z $window ]]; then
+if ! wait_for_demo_window "$demo"; then
     echo "no window; the program said: $(cat "$work/output")"
     exit 1
 fi
+window=$WINDOW
 xdotool mousemove --window "$window" 400 300 key Escape
 status=0
 wait "$demo" || status=$?

@@ -1,5 +1,9 @@
+# What the project's scripts share: installing Debian packages, a virtual X server, and
+# waiting for the demo's window. Sourced by the scripts.
+
+DEMO_CAPTION="Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix"
+
 # Installs the Debian packages it is given that are not installed yet, saying which.
-# Sourced by the project's scripts.
 
 install_missing_packages() {
     local missing=()
@@ -40,4 +44,17 @@ start_xvfb() {
     read -r number <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$number"
+}
+
+# Waits up to a minute for the demo's window and sets WINDOW to it. Fails when the process
+# PID ends first, or when time runs out.
+wait_for_demo_window() {
+    local pid=$1
+    WINDOW=
+    for _ in $(seq 600); do
+        WINDOW=$(xdotool search --name "^$DEMO_CAPTION\$" 2>/dev/null | head -n 1) && [[ -n $WINDOW ]] && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
 }
