@@ -190,7 +190,7 @@ TEST_P(WholeProgram, ShowsAColouredBurst)
     EXPECT_EQ(program->waitForExit(), 0);
 }
 
-TEST_P(WholeProgram, FailedSdlStartUpSaysWhereWithSdlsTextAndEndsWithStatusOne)
+TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
 {
     struct Case {
         const char *videoDriver;
