@@ -53,16 +53,31 @@ int32_t readI32(const uint8_t *p)
     return static_cast<int32_t>(readU32(p));
 }
 
-// Writes the reason into the caller's buffer; returns null so that callers can `return fail(...)`.
-RgbImage *fail(char *error, size_t errorSize, const char *format, ...)
+void writeReason(char *error, size_t errorSize, const char *format, va_list args)
 {
     if (error != nullptr && errorSize > 0) {
-        va_list args;
-        va_start(args, format);
         std::vsnprintf(error, errorSize, format, args);
-        va_end(args);
     }
+}
+
+// Write the reason into the caller's buffer, so that a refusal is one `return`: fail() for
+// functions that return the image, refuse() for the checks that return whether all is well.
+RgbImage *fail(char *error, size_t errorSize, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeReason(error, errorSize, format, args);
+    va_end(args);
     return nullptr;
+}
+
+bool refuse(char *error, size_t errorSize, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    writeReason(error, errorSize, format, args);
+    va_end(args);
+    return false;
 }
 
 struct Rgb {
@@ -139,27 +154,23 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     std::memset(&h, 0, sizeof h);
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
         if (size < FILE_HEADER_SIZE + 4) {
-            fail(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
-            return false;
+            return refuse(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
         }
         h.hasFileHeader = true;
         h.fileOffBits = readU32(data + 10);
         h.dibStart = FILE_HEADER_SIZE;
     }
     if (size < h.dibStart + 4) {
-        fail(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
-        return false;
+        return refuse(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
     }
     const uint8_t *dib = data + h.dibStart;
     h.headerSize = readU32(dib);
     if (!isKnownHeaderSize(h.headerSize)) {
-        fail(error, errorSize, "Unknown DIB file format: header size %u.", h.headerSize);
-        return false;
+        return refuse(error, errorSize, "Unknown DIB file format: header size %u.", h.headerSize);
     }
     if (size - h.dibStart < h.headerSize) {
-        fail(error, errorSize, "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
+        return refuse(error, errorSize, "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
              h.headerSize, static_cast<unsigned long long>(size - h.dibStart));
-        return false;
     }
 
     int64_t signedHeight = 0;
@@ -189,58 +200,48 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     h.height = h.topDown ? -signedHeight : signedHeight;
 
     if (h.planes != 1) {
-        fail(error, errorSize, "Unknown DIB file format: %u colour planes, expected 1.", h.planes);
-        return false;
+        return refuse(error, errorSize, "Unknown DIB file format: %u colour planes, expected 1.", h.planes);
     }
     if (h.width <= 0 || h.height == 0) {
-        fail(error, errorSize, "Image file conversion error: invalid size %lld x %lld.",
+        return refuse(error, errorSize, "Image file conversion error: invalid size %lld x %lld.",
              static_cast<long long>(h.width), static_cast<long long>(signedHeight));
-        return false;
     }
     if (h.width > MAX_IMAGE_SIDE || h.height > MAX_IMAGE_SIDE || h.width * h.height > MAX_IMAGE_PIXELS) {
-        fail(error, errorSize, "Out of memory: %lld x %lld pixels is larger than this loader accepts.",
+        return refuse(error, errorSize, "Out of memory: %lld x %lld pixels is larger than this loader accepts.",
              static_cast<long long>(h.width), static_cast<long long>(h.height));
-        return false;
     }
     if (h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_JPEG)) {
-        fail(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).", h.compression,
+        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).", h.compression,
              h.compression == BI_BITFIELDS ? "Huffman 1D" : "RLE24");
-        return false;
     }
     if (!h.os2 && (h.compression == BI_JPEG || h.compression == BI_PNG)) {
-        fail(error, errorSize, "Image file conversion error: unsupported compression %u (embedded %s).", h.compression,
+        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (embedded %s).", h.compression,
              h.compression == BI_JPEG ? "JPEG" : "PNG");
-        return false;
     }
     switch (h.bitCount) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32:
         break;
     default:
-        fail(error, errorSize, "Image file conversion error: unsupported bit count %u.", h.bitCount);
-        return false;
+        return refuse(error, errorSize, "Image file conversion error: unsupported bit count %u.", h.bitCount);
     }
 
     const bool bitFields = !h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_ALPHABITFIELDS);
     if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
         const uint32_t needed = h.compression == BI_RLE8 ? 8 : 4;
         if (h.bitCount != needed) {
-            fail(error, errorSize, "Image file conversion error: %s compression with bit count %u.",
+            return refuse(error, errorSize, "Image file conversion error: %s compression with bit count %u.",
                  compressionName(h.compression), h.bitCount);
-            return false;
         }
         if (h.topDown) {
-            fail(error, errorSize, "Image file conversion error: %s compressed rows cannot be top-down.",
+            return refuse(error, errorSize, "Image file conversion error: %s compressed rows cannot be top-down.",
                  compressionName(h.compression));
-            return false;
         }
     } else if (bitFields) {
         if (h.bitCount != 16 && h.bitCount != 32) {
-            fail(error, errorSize, "Image file conversion error: bit fields with bit count %u.", h.bitCount);
-            return false;
+            return refuse(error, errorSize, "Image file conversion error: bit fields with bit count %u.", h.bitCount);
         }
     } else if (h.compression != BI_RGB) {
-        fail(error, errorSize, "Image file conversion error: unsupported compression %u.", h.compression);
-        return false;
+        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u.", h.compression);
     }
 
     if (bitFields) {
@@ -249,8 +250,7 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
             // A 40-byte header is followed by the masks: three, or four with alpha.
             h.maskBytes = h.compression == BI_ALPHABITFIELDS ? 16 : 12;
             if (size - h.dibStart - h.headerSize < h.maskBytes) {
-                fail(error, errorSize, "Image file conversion error: the colour masks are cut off.");
-                return false;
+                return refuse(error, errorSize, "Image file conversion error: the colour masks are cut off.");
             }
         }
         for (int i = 0; i < 3; ++i) {
@@ -299,9 +299,8 @@ bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, cons
         p += 2;
         if (count > 0) {
             if (y >= t.height || x + count > t.width) {
-                fail(error, errorSize, "Image file conversion error: an RLE run of %u pixels at (%lld, %lld) leaves the picture.",
+                return refuse(error, errorSize, "Image file conversion error: an RLE run of %u pixels at (%lld, %lld) leaves the picture.",
                      count, static_cast<long long>(x), static_cast<long long>(y));
-                return false;
             }
             for (unsigned i = 0; i < count; ++i) {
                 const unsigned index = rle4 ? ((i % 2 == 0) ? code >> 4 : code & 0x0F) : code;
@@ -313,9 +312,8 @@ bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, cons
             x = 0;
             ++y;
             if (y > t.height) {
-                fail(error, errorSize, "Image file conversion error: RLE data has more than %lld rows.",
+                return refuse(error, errorSize, "Image file conversion error: RLE data has more than %lld rows.",
                      static_cast<long long>(t.height));
-                return false;
             }
         } else if (code == RLE_END_OF_BITMAP) {
             return true;
@@ -327,18 +325,16 @@ bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, cons
             const unsigned dy = data[p + 1];
             p += 2;
             if (x + dx > t.width || y + dy > t.height) {
-                fail(error, errorSize, "Image file conversion error: an RLE delta of (%u, %u) from (%lld, %lld) leaves the picture.",
+                return refuse(error, errorSize, "Image file conversion error: an RLE delta of (%u, %u) from (%lld, %lld) leaves the picture.",
                      dx, dy, static_cast<long long>(x), static_cast<long long>(y));
-                return false;
             }
             x += dx;
             y += dy;
         } else {
             const unsigned literal = code;
             if (y >= t.height || x + literal > t.width) {
-                fail(error, errorSize, "Image file conversion error: %u literal RLE pixels at (%lld, %lld) leave the picture.",
+                return refuse(error, errorSize, "Image file conversion error: %u literal RLE pixels at (%lld, %lld) leave the picture.",
                      literal, static_cast<long long>(x), static_cast<long long>(y));
-                return false;
             }
             const uint64_t bytes = rle4 ? (literal + 1) / 2 : literal;
             for (unsigned i = 0; i < literal; ++i) {

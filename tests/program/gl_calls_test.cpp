@@ -108,6 +108,15 @@ protected:
         }
     }
 
+    // Expects the calls from `at` on to begin with `expected`, one for one.
+    void expectCallsFrom(size_t at, const std::vector<std::string> &expected, const char *where) const
+    {
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_TRUE(startsWith(call(at + i), expected[i]))
+                << "call " << i << " of " << where << " is\n  " << call(at + i) << "\nexpected\n  " << expected[i];
+        }
+    }
+
     // The call at `index`, or an empty string past the end.
     const std::string &call(size_t index) const
     {
@@ -148,10 +157,7 @@ TEST_F(GlCalls, StartUpSetsTheViewTextureAndStateInOrder)
         "glXGetProcAddressARB(procName = \"glPointParameterfvARB\") = ",
         "glClear(mask = GL_COLOR_BUFFER_BIT)",
     };
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_TRUE(startsWith(call(first_ + i), expected[i]))
-            << "call " << i << " of start-up is\n  " << call(first_ + i) << "\nexpected\n  " << expected[i];
-    }
+    expectCallsFrom(first_, expected, "start-up");
 }
 
 TEST_F(GlCalls, ProjectionUsesTheWidenedSinglePrecisionNearDistance)
@@ -197,9 +203,9 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
             "glEnable(cap = GL_POINT_SPRITE)",
             "glBegin(mode = GL_POINTS)",
         };
-        for (size_t i = 0; i < head.size(); ++i) {
-            ASSERT_TRUE(startsWith(call(at + i), head[i]))
-                << "call " << i << " of the frame is\n  " << call(at + i) << "\nexpected\n  " << head[i];
+        expectCallsFrom(at, head, "the frame");
+        if (::testing::Test::HasFailure()) {
+            return;  // the rest of the frame would not line up
         }
         const double maxSize = numbersIn(call(at + 6)).at(0);
         EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize) << "the point size is the queried maximum";
