@@ -11,6 +11,7 @@ source "$3/scripts/lib/common.sh"
 
 work=$(mktemp -d)
 cleanup() {
+    [[ -n ${demo:-} ]] && kill "$demo" 2>/dev/null
     [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$work"
 }
@@ -50,5 +51,6 @@ window=$WINDOW
 xdotool mousemove --window "$window" 400 300 key Escape
 status=0
 wait "$demo" || status=$?
+demo=  # ended and reaped
 echo "started from / as $command, ended with status $status"
 exit "$status"

@@ -7,8 +7,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+void endWithParent(int signal, pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, signal);
+    if (getppid() != parent) {  // it ended before the request took effect
+        raise(signal);
+    }
+}
 
 Program::Program(const std::string &executable, const ProgramOptions &options)
 {
@@ -18,8 +27,10 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
     }
     std::vector<std::string> command = options.wrapper;
     command.push_back(executable);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        endWithParent(SIGKILL, parent);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);

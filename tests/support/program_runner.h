@@ -17,6 +17,11 @@ struct ProgramOptions {
     std::vector<std::string> wrapper;     // a command that runs the program, such as a tracer
 };
 
+// Called in a child between fork and exec: the child gets `signal` when the test process ends,
+// however it ends. Otherwise a test process that dies early leaves its children holding its
+// output open, and the test runner waits for them until the test's timeout.
+void endWithParent(int signal, pid_t parent);
+
 // One run of the program with its standard output captured; killed if still running at the end.
 class Program {
 public:

@@ -5,7 +5,38 @@
 
 #include "program_runner.h"
 
-Window findNamedWindow(Display *display, Window parent, const char *name)
+namespace {
+
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// Windows come and go while another client looks at them: SDL replaces its first window as it
+// starts up, and the program may end at any moment. A request about a window that has just
+// gone then fails, which must be an answer (0) rather than the end of the test process, as
+// Xlib's default error handler would make it.
+class ToleratedErrors {
+public:
+    explicit ToleratedErrors(Display *display) : display_(display)
+    {
+        XSync(display_, False);  // errors of earlier requests still go to the usual handler
+        previous_ = XSetErrorHandler(ignoreError);
+    }
+    ~ToleratedErrors()
+    {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ToleratedErrors(const ToleratedErrors &) = delete;
+    ToleratedErrors &operator=(const ToleratedErrors &) = delete;
+
+private:
+    Display *display_;
+    int (*previous_)(Display *, XErrorEvent *);
+};
+
+Window searchTree(Display *display, Window parent, const char *name)
 {
     Window root, parentOut, *children = nullptr;
     unsigned count = 0;
@@ -22,7 +53,7 @@ Window findNamedWindow(Display *display, Window parent, const char *name)
             XFree(windowName);
         }
         if (found == 0) {
-            found = findNamedWindow(display, children[i], name);
+            found = searchTree(display, children[i], name);
         }
     }
     if (children != nullptr) {
@@ -31,13 +62,27 @@ Window findNamedWindow(Display *display, Window parent, const char *name)
     return found;
 }
 
+}  // namespace
+
+Window findNamedWindow(Display *display, Window parent, const char *name)
+{
+    ToleratedErrors tolerated(display);
+    return searchTree(display, parent, name);
+}
+
+bool isViewable(Display *display, Window window)
+{
+    ToleratedErrors tolerated(display);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 Window waitForWindow(Display *display, Program &program, const char *name, std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline && program.running()) {
         const Window window = findNamedWindow(display, DefaultRootWindow(display), name);
-        XWindowAttributes attributes;
-        if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+        if (window != 0 && isViewable(display, window)) {
             return window;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,8 +10,12 @@
 
 class Program;
 
-// The first window, depth first, whose name is `name`; 0 when there is none.
+// The first window, depth first, whose name is `name`; 0 when there is none. Windows that
+// vanish during the search are passed over.
 Window findNamedWindow(Display *display, Window parent, const char *name);
+
+// Whether `window` is mapped and visible; false when it no longer exists.
+bool isViewable(Display *display, Window window);
 
 // Waits until a window named `name` is viewable; 0 if the program ends or time runs out first.
 Window waitForWindow(Display *display, Program &program, const char *name,
