@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "little_endian.h"
+
 namespace {
 
 const int SIZE = 64;                    // pixels, both sides
@@ -14,18 +16,6 @@ const double HALO_SIGMA = 0.09 * SIZE;    // pixels
 const double HALO_SHARE = 0.12;           // of the brightness at the centre
 const double GLOW_RADIUS = 0.375 * SIZE;  // pixels; black beyond, SIZE / 8 from the edges
 const double HALF_PI = 1.57079632679489661923;
-
-void putU16(std::vector<uint8_t> &out, unsigned value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<uint8_t> &out, uint32_t value)
-{
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
 
 uint8_t glow(int x, int y)
 {

@@ -1,4 +1,5 @@
 // Viewport, projection, camera and render state, read back from a real OpenGL context.
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -21,8 +22,24 @@ struct Perspective {
     double fovyDegrees, aspect, nearDistance, farDistance;
 };
 
-// Recovers the perspective parameters from a projection matrix (column-major).
-Perspective perspectiveOf(const GLdouble m[16])
+using Matrix = std::array<GLdouble, 16>;  // column-major, as OpenGL keeps it
+
+Matrix matrix(GLenum which)
+{
+    Matrix m;
+    glGetDoublev(which, m.data());
+    return m;
+}
+
+std::array<GLint, 4> viewport()
+{
+    std::array<GLint, 4> v;
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+}
+
+// Recovers the perspective parameters from a projection matrix.
+Perspective perspectiveOf(const Matrix &m)
 {
     Perspective p;
     p.fovyDegrees = 2.0 * std::atan(1.0 / m[5]) * 180.0 / PI;
@@ -35,15 +52,9 @@ Perspective perspectiveOf(const GLdouble m[16])
 TEST_F(View, WindowSizeGivesTheDemosPerspective)
 {
     resizeView(800, 600);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 600);
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 800, 600}));
 
-    GLdouble m[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    const Matrix m = matrix(GL_PROJECTION_MATRIX);
     const Perspective p = perspectiveOf(m);
     EXPECT_NEAR(p.fovyDegrees, 45.0, 1e-5);
     EXPECT_NEAR(p.aspect, 4.0 / 3.0, 1e-6);
@@ -57,13 +68,9 @@ TEST_F(View, WindowSizeGivesTheDemosPerspective)
 TEST_F(View, HeightZeroIsTakenAsOne)
 {
     resizeView(800, 0);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 1);
-    GLdouble m[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, m);
-    EXPECT_NEAR(perspectiveOf(m).aspect, 800.0, 1e-3);
+    EXPECT_EQ(viewport()[2], 800);
+    EXPECT_EQ(viewport()[3], 1);
+    EXPECT_NEAR(perspectiveOf(matrix(GL_PROJECTION_MATRIX)).aspect, 800.0, 1e-3);
     resizeView(800, 600);
 }
 
@@ -75,8 +82,7 @@ TEST_F(View, ResizeLeavesAnIdentityModelView)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    GLdouble m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    const Matrix m = matrix(GL_MODELVIEW_MATRIX);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0 : 0.0) << "element " << i;
     }
@@ -87,8 +93,7 @@ TEST_F(View, CameraLooksDownFromFourUnitsUpWithZUp)
     resizeView(800, 600);
     glTranslated(5.0, 5.0, 5.0);  // whatever came before is replaced, not multiplied
     applyCamera();
-    GLdouble m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    const Matrix m = matrix(GL_MODELVIEW_MATRIX);
     // Rows: eye x is world -x, eye y is world +z, eye z is world +y less 4 (column-major).
     const double expected[16] = {-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, -4, 1};
     for (int i = 0; i < 16; ++i) {

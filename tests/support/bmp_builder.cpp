@@ -1,17 +1,5 @@
 #include "bmp_builder.h"
 
-void putU16(std::vector<uint8_t> &out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<uint8_t> &out, uint32_t value)
-{
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
-
 std::vector<uint8_t> buildBmp(const BmpSpec &spec)
 {
     std::vector<uint8_t> dib;

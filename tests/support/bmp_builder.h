@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "../../tools/little_endian.h"  // putU16, putU32, shared with the picture generator
+
 struct Rgb8 {
     uint8_t r, g, b;
     bool operator==(const Rgb8 &o) const { return r == o.r && g == o.g && b == o.b; }
@@ -27,6 +29,3 @@ struct BmpSpec {
 };
 
 std::vector<uint8_t> buildBmp(const BmpSpec &spec);
-
-void putU16(std::vector<uint8_t> &out, uint32_t value);
-void putU32(std::vector<uint8_t> &out, uint32_t value);
