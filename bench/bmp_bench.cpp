@@ -10,7 +10,7 @@
 #include "SDL.h"
 
 #include "bench_pictures.h"
-#include "platform_bmp_loader.h"
+#include "bmp_decoder.h"
 
 namespace {
 

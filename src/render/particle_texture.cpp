@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform_bmp_loader.h"
+#include "bmp_decoder.h"
 
 const char *const TEXTURE_FILE = "particle.bmp";
 const GLuint particleTexture = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
@@ -237,6 +239,16 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         EXPECT_EQ(program->waitForExit(), 1) << c.name;
         EXPECT_EQ(program->output(), c.message) << c.name;
     }
+}
+
+// A FIFO with no writer would keep a plain open() waiting for ever.
+TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
+{
+    Folder folder;
+    ASSERT_EQ(mkfifo((folder.path() + "/particle.bmp").c_str(), 0600), 0);
+    auto program = start(folder.path());
+    EXPECT_EQ(program->waitForExit(std::chrono::seconds(10)), 1);
+    EXPECT_EQ(program->output(), "Failed to open DIB file particle.bmp: it is a FIFO, not a regular file.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,

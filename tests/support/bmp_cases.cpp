@@ -22,6 +22,17 @@ std::vector<Rgb8> palette(int count)
 
 const Rgb8 BLACK = {0, 0, 0};
 
+std::vector<Rgb8> BLACKS(size_t count)
+{
+    return std::vector<Rgb8>(count, BLACK);
+}
+
+std::vector<Rgb8> operator+(std::vector<Rgb8> a, const std::vector<Rgb8> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // A palette picture: bottom row indices `bottom`, top row `top`.
 std::vector<Rgb8> indexed(std::vector<int> bottom, std::vector<int> top)
 {
@@ -236,6 +247,34 @@ std::vector<DecodeCase> decodeCases()
     s.rle = {0, 2, 2, 1, 1, 0x70, 0, 1};
     cases.push_back({"Rle4Delta", buildBmp(s), {BLACK, BLACK, BLACK, BLACK, BLACK, pal(7)}});
 
+    // What falls outside the picture is dropped, and decoding goes on at the next code.
+    s = pal8Spec();
+    s.compression = 1;
+    // The row above starts with a delta, so that a pixel wrongly wrapped into it would show.
+    s.rle = {4, 1, 1, 2, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1};  // the run's fourth pixel and the next run pass the row
+    cases.push_back({"Rle8RunClippedAtTheRowEnd", buildBmp(s), indexed({1, 1, 1}, {}) + BLACKS(1) + indexed({3}, {}) + BLACKS(1)});
+    s.rle = {1, 1, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 1, 4, 0, 1};  // a literal's last pixel passes the row
+    cases.push_back({"Rle8LiteralClippedAtTheRowEnd", buildBmp(s), indexed({1, 1, 2}, {}) + BLACKS(1) + indexed({4}, {}) + BLACKS(1)});
+    s.rle = {0, 2, 4, 0, 1, 5, 0, 0, 1, 6, 0, 1};  // a delta past the row's end
+    cases.push_back({"Rle8DeltaPastTheRowEnd", buildBmp(s), BLACKS(3) + indexed({6}, {}) + BLACKS(2)});
+    s.rle = {1, 7, 0, 2, 0, 3, 1, 8, 0, 1};  // a delta past the top row
+    cases.push_back({"Rle8DeltaPastTheTop", buildBmp(s), indexed({7}, {}) + BLACKS(5)});
+    s.rle = {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 1};  // a third row
+    cases.push_back({"Rle8RowsPastTheTop", buildBmp(s), indexed({1}, {}) + BLACKS(2) + indexed({2}, {}) + BLACKS(2)});
+
+    s.bitCount = 4;
+    s.compression = 2;
+    s.palette = palette(16);
+    s.rle = {5, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1};  // a run and a literal pass the row
+    cases.push_back({"Rle4ClippedAtTheRowEnd", buildBmp(s), indexed({1, 2, 1}, {3, 4, 5})});
+
+    // Literals of an odd number of bytes are padded to a 16-bit boundary, whatever their
+    // number of pixels: 7 pixels take 4 bytes and no pad, 6 pixels 3 bytes and a pad.
+    s.width = 7;
+    s.rle = {0, 7, 0x12, 0x34, 0x56, 0x70, 0, 0, 0, 6, 0x9A, 0xBC, 0xDE, 0, 1, 0xF0, 0, 1};
+    cases.push_back({"Rle4LiteralPadding", buildBmp(s), indexed({1, 2, 3, 4, 5, 6, 7}, {9, 10, 11, 12, 13, 14, 15}),
+                     7, 2});
+
     return cases;
 }
 
@@ -276,6 +315,9 @@ std::vector<RefusalCase> refusalCases()
 {
     const std::vector<uint8_t> rgb = buildBmp(rgb24Spec());
     const std::vector<uint8_t> pal8 = buildBmp(pal8Spec());
+    BmpSpec spec = pal8Spec();
+    spec.fileHeader = false;
+    const std::vector<uint8_t> pal8WithoutFileHeader = buildBmp(spec);
     BmpSpec rle = pal8Spec();
     rle.compression = 1;
     auto rle8 = [&rle](std::vector<uint8_t> data) {
@@ -291,19 +333,21 @@ std::vector<RefusalCase> refusalCases()
     };
 
     return {
-        {"Empty", {}, "too short"},
+        {"Empty", {}, "file of 0 bytes is too short"},
+        {"OneByte", {'B'}, "file of 1 byte is too short"},
         {"OnlyTheMagic", {'B', 'M'}, "too short"},
         {"FileHeaderOnly", cut(rgb, 14), "too short"},
         {"HeaderSize1000", withU32(rgb, HEADER_SIZE, 1000), "Unknown DIB file format: header size 1000."},
         {"HeaderSize0", withU32(rgb, HEADER_SIZE, 0), "header size 0"},
-        {"HeaderCutOff", cut(rgb, 30), "header is cut off"},
+        {"HeaderCutOff", cut(rgb, 30), "the 40-byte header is cut off after 16 bytes."},
         {"WidthZero", withU32(rgb, WIDTH, 0), "invalid size 0 x 2"},
         {"WidthNegative", withU32(rgb, WIDTH, static_cast<uint32_t>(-5)), "invalid size -5 x 2"},
         {"HeightZero", withU32(rgb, HEIGHT, 0), "invalid size 3 x 0"},
-        {"WidthPastTheCap", withU32(rgb, WIDTH, 16385), "16385 x 2 pixels is larger"},
-        {"HugeBothWays", withU32(withU32(rgb, WIDTH, 0x7FFFFFFF), HEIGHT, 0x7FFFFFFF), "is larger"},
-        {"HeightMostNegative", withU32(rgb, HEIGHT, 0x80000000), "is larger"},
-        {"TotalPastTheCap", withU32(withU32(rgb, WIDTH, 16384), HEIGHT, 16384), "is larger"},
+        {"WidthPastTheCap", withU32(rgb, WIDTH, 16385), "16385 x 2 pixels is over the limit of 16384 pixels a side."},
+        {"HugeBothWays", withU32(withU32(rgb, WIDTH, 0x7FFFFFFF), HEIGHT, 0x7FFFFFFF), "pixels a side"},
+        {"HeightMostNegative", withU32(rgb, HEIGHT, 0x80000000), "3 x 2147483648 pixels is over the limit"},
+        {"TotalPastTheCap", withU32(withU32(rgb, WIDTH, 16384), HEIGHT, 16384),
+         "16384 x 16384 pixels is over the limit of 67108864 pixels in all."},
         {"BitCount7", withU16(rgb, BIT_COUNT, 7), "unsupported bit count 7"},
         {"BitCount64", withU16(rgb, BIT_COUNT, 64), "unsupported bit count 64"},
         {"TwoPlanes", withU16(rgb, PLANES, 2), "2 colour planes"},
@@ -312,19 +356,17 @@ std::vector<RefusalCase> refusalCases()
         {"BitFieldsAt24Bits", withU32(rgb, COMPRESSION, 3), "bit fields with bit count 24"},
         {"MasksCutOff", cut(withU32(bitCount16, COMPRESSION, 3), 14 + 40 + 6), "masks are cut off"},
         {"OffsetPastTheEnd", withU32(rgb, OFF_BITS, static_cast<uint32_t>(rgb.size())), "past the end"},
-        {"OffsetHuge", withU32(rgb, OFF_BITS, 0xFFFFFFFF), "offset 4294967295 is past the end"},
+        {"OffsetHuge", withU32(rgb, OFF_BITS, 0xFFFFFFFF), "pixel data offset 4294967295 is past the end"},
+        {"NoPixelsAfterThePalette", cut(pal8WithoutFileHeader, 40 + 256 * 4),
+         "the pixel data, computed to start at byte 1064 after the header and palette, is past the end of the "
+         "1064-byte file."},
         {"PixelsCutOff", cut(rgb, rgb.size() - 4), "pixel data is cut off: 21 bytes needed, 20 present"},
         {"PaletteCutOff", cut(pal8, 14 + 40 + 100), "palette of 256 colours runs past the end"},
+        {"OneColourPaletteCutOff", cut(withU32(pal8, COLORS_USED, 1), 14 + 40 + 2), "palette of 1 colour runs past"},
         {"HugeColoursUsedCutOff", cut(withU32(pal8, COLORS_USED, 0xFFFFFFFF), 100), "palette"},
         {"Rle8AtBitCount24", withU32(rgb, COMPRESSION, 1), "RLE8 compression with bit count 24"},
         {"Rle4AtBitCount8", withU32(pal8, COMPRESSION, 2), "RLE4 compression with bit count 8"},
         {"RleTopDown", withU32(rle8({0, 1}), HEIGHT, static_cast<uint32_t>(-2)), "cannot be top-down"},
-        {"RleRunPastTheRow", rle8({4, 1, 0, 1}), "run of 4 pixels at (0, 0) leaves the picture"},
-        {"RleRunAfterTheLastRow", rle8({0, 0, 0, 0, 1, 1, 0, 1}), "run of 1 pixels at (0, 2) leaves"},
-        {"RleLiteralPastTheRow", rle8({1, 1, 0, 3, 1, 2, 3, 0}), "3 literal RLE pixels at (1, 0) leave"},
-        {"RleDeltaPastTheRow", rle8({0, 2, 4, 0, 0, 1}), "delta of (4, 0) from (0, 0) leaves"},
-        {"RleDeltaPastTheTop", rle8({0, 2, 0, 3, 0, 1}), "delta of (0, 3)"},
-        {"RleTooManyRows", rle8({0, 0, 0, 0, 0, 0, 0, 1}), "more than 2 rows"},
     };
 }
 

@@ -1,5 +1,6 @@
-// The image loader: reads a Windows BMP (device-independent bitmap) into packed 24-bit RGB.
-// It stands in for the platform kit's DIB loader and is the only code that allocates.
+// The BMP decoder: reads a Windows BMP (device-independent bitmap) into packed 24-bit RGB.
+// Portable byte decoding with no OpenGL; it is the program's image loader and the only code
+// that allocates.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,8 @@ const int64_t MAX_IMAGE_PIXELS = int64_t(1) << 26;  // 64 Mi pixels, 192 MiB of 
 // when the bytes are refused and writes one line saying why into `error`.
 RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorSize);
 
-// Reads and decodes a BMP file. A refusal's message starts with the file name.
+// Reads and decodes a BMP file. Anything but a regular file (a directory, FIFO, device or
+// socket) is refused before it is read. A refusal's message starts with the file name.
 RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize);
 
 void freeRgbImage(RgbImage *image);

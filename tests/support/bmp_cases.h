@@ -7,7 +7,7 @@
 
 #include "bmp_builder.h"
 
-// Every picture is 3 x 2, so that rows need padding at every bit count.
+// Pictures are 3 x 2 unless a case needs more, so that rows need padding at every bit count.
 const int BMP_CASE_WIDTH = 3;
 const int BMP_CASE_HEIGHT = 2;
 
@@ -15,6 +15,8 @@ struct DecodeCase {
     std::string name;
     std::vector<uint8_t> bytes;
     std::vector<Rgb8> expected;  // bottom row first
+    int width = BMP_CASE_WIDTH;
+    int height = BMP_CASE_HEIGHT;
 };
 
 struct RefusalCase {

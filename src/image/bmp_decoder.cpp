@@ -1,14 +1,34 @@
 // BMP decoding from a byte buffer, and the thin wrapper that reads a file into one.
 // Every header field is read on its own, little-endian; every offset and size is checked
 // against the buffer in 64-bit arithmetic before it is used.
-#include "platform_bmp_loader.h"
+#include "bmp_decoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+// What Windows' C library lacks or names otherwise.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // Windows has no FIFOs to wait on
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
 
 namespace {
 
@@ -53,6 +73,12 @@ int32_t readI32(const uint8_t *p)
     return static_cast<int32_t>(readU32(p));
 }
 
+// The plural ending of a count's noun: "1 byte", "2 bytes".
+const char *plural(uint64_t count)
+{
+    return count == 1 ? "" : "s";
+}
+
 void writeReason(char *error, size_t errorSize, const char *format, va_list args)
 {
     if (error != nullptr && errorSize > 0) {
@@ -78,6 +104,33 @@ bool refuse(char *error, size_t errorSize, const char *format, ...)
     writeReason(error, errorSize, format, args);
     va_end(args);
     return false;
+}
+
+// What a file that is not a regular one is, for a refusal's message.
+const char *fileKind(unsigned mode)
+{
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+#ifdef S_ISBLK
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+#endif
+#ifdef S_ISFIFO
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+#endif
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+#endif
+    return "a special file";
 }
 
 struct Rgb {
@@ -154,14 +207,16 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     std::memset(&h, 0, sizeof h);
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
         if (size < FILE_HEADER_SIZE + 4) {
-            return refuse(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
+            return refuse(error, errorSize, "Unknown DIB file format: file of %zu byte%s is too short.", size,
+                          plural(size));
         }
         h.hasFileHeader = true;
         h.fileOffBits = readU32(data + 10);
         h.dibStart = FILE_HEADER_SIZE;
     }
     if (size < h.dibStart + 4) {
-        return refuse(error, errorSize, "Unknown DIB file format: file of %zu bytes is too short.", size);
+        return refuse(error, errorSize, "Unknown DIB file format: file of %zu byte%s is too short.", size,
+                      plural(size));
     }
     const uint8_t *dib = data + h.dibStart;
     h.headerSize = readU32(dib);
@@ -170,7 +225,7 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     }
     if (size - h.dibStart < h.headerSize) {
         return refuse(error, errorSize, "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
-             h.headerSize, static_cast<unsigned long long>(size - h.dibStart));
+                      h.headerSize, static_cast<unsigned long long>(size - h.dibStart));
     }
 
     int64_t signedHeight = 0;
@@ -206,9 +261,14 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
         return refuse(error, errorSize, "Image file conversion error: invalid size %lld x %lld.",
              static_cast<long long>(h.width), static_cast<long long>(signedHeight));
     }
-    if (h.width > MAX_IMAGE_SIDE || h.height > MAX_IMAGE_SIDE || h.width * h.height > MAX_IMAGE_PIXELS) {
-        return refuse(error, errorSize, "Out of memory: %lld x %lld pixels is larger than this loader accepts.",
-             static_cast<long long>(h.width), static_cast<long long>(h.height));
+    if (h.width > MAX_IMAGE_SIDE || h.height > MAX_IMAGE_SIDE) {
+        return refuse(error, errorSize, "Image file conversion error: %lld x %lld pixels is over the limit of %d pixels a side.",
+                      static_cast<long long>(h.width), static_cast<long long>(h.height), MAX_IMAGE_SIDE);
+    }
+    if (h.width * h.height > MAX_IMAGE_PIXELS) {
+        return refuse(error, errorSize, "Image file conversion error: %lld x %lld pixels is over the limit of %lld pixels in all.",
+                      static_cast<long long>(h.width), static_cast<long long>(h.height),
+                      static_cast<long long>(MAX_IMAGE_PIXELS));
     }
     if (h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_JPEG)) {
         return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).", h.compression,
@@ -285,70 +345,62 @@ void putIndex(const RleTarget &t, int64_t x, int64_t y, unsigned index)
     out[2] = c.b;
 }
 
-// Decodes RLE8 or RLE4 data into a bottom-up picture. Data that ends before its end-of-bitmap
-// mark leaves the rest black; a run, literal or delta that would leave the picture is refused.
-bool decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, const RleTarget &t, char *error,
-               size_t errorSize)
+// Pixel i of a byte of RLE4 data: the high nibble first.
+unsigned nibble(unsigned byte, int64_t i)
+{
+    return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// Decodes RLE8 or RLE4 data into a bottom-up picture. What a run, a literal or a delta puts
+// outside the picture is dropped and decoding goes on: writers such as ImageMagick encode the
+// padded row, so that a row's last run passes the row's end. Data that ends before its
+// end-of-bitmap mark leaves the rest black.
+void decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, const RleTarget &t)
 {
     int64_t x = 0;
     int64_t y = 0;
     uint64_t p = start;
-    while (p + 2 <= size) {
+    // Rows only ever move up, so nothing after the last row can land in the picture.
+    while (p + 2 <= size && y < t.height) {
         const unsigned count = data[p];
         const unsigned code = data[p + 1];
         p += 2;
         if (count > 0) {
-            if (y >= t.height || x + count > t.width) {
-                return refuse(error, errorSize, "Image file conversion error: an RLE run of %u pixels at (%lld, %lld) leaves the picture.",
-                     count, static_cast<long long>(x), static_cast<long long>(y));
+            const int64_t end = std::min<int64_t>(x + count, t.width);
+            for (int64_t at = x; at < end; ++at) {
+                putIndex(t, at, y, rle4 ? nibble(code, at - x) : code);
             }
-            for (unsigned i = 0; i < count; ++i) {
-                const unsigned index = rle4 ? ((i % 2 == 0) ? code >> 4 : code & 0x0F) : code;
-                putIndex(t, x++, y, index);
-            }
+            x += count;
             continue;
         }
         if (code == RLE_END_OF_LINE) {
             x = 0;
             ++y;
-            if (y > t.height) {
-                return refuse(error, errorSize, "Image file conversion error: RLE data has more than %lld rows.",
-                     static_cast<long long>(t.height));
-            }
         } else if (code == RLE_END_OF_BITMAP) {
-            return true;
+            return;
         } else if (code == RLE_DELTA) {
             if (p + 2 > size) {
-                return true;
+                return;
             }
-            const unsigned dx = data[p];
-            const unsigned dy = data[p + 1];
+            x += data[p];
+            y += data[p + 1];
             p += 2;
-            if (x + dx > t.width || y + dy > t.height) {
-                return refuse(error, errorSize, "Image file conversion error: an RLE delta of (%u, %u) from (%lld, %lld) leaves the picture.",
-                     dx, dy, static_cast<long long>(x), static_cast<long long>(y));
-            }
-            x += dx;
-            y += dy;
         } else {
             const unsigned literal = code;
-            if (y >= t.height || x + literal > t.width) {
-                return refuse(error, errorSize, "Image file conversion error: %u literal RLE pixels at (%lld, %lld) leave the picture.",
-                     literal, static_cast<long long>(x), static_cast<long long>(y));
-            }
-            const uint64_t bytes = rle4 ? (literal + 1) / 2 : literal;
-            for (unsigned i = 0; i < literal; ++i) {
-                const uint64_t at = p + (rle4 ? i / 2 : i);
-                if (at >= size) {
-                    return true;  // cut off inside the literal
+            const int64_t end = std::min<int64_t>(x + literal, t.width);
+            for (int64_t at = x; at < end; ++at) {
+                const int64_t i = at - x;
+                const uint64_t byte = p + static_cast<uint64_t>(rle4 ? i / 2 : i);
+                if (byte >= size) {
+                    return;  // cut off inside the literal
                 }
-                const unsigned index = rle4 ? ((i % 2 == 0) ? data[at] >> 4 : data[at] & 0x0F) : data[at];
-                putIndex(t, x++, y, index);
+                putIndex(t, at, y, rle4 ? nibble(data[byte], i) : data[byte]);
             }
+            x += literal;
+            const uint64_t bytes = rle4 ? (literal + 1) / 2 : literal;
             p += bytes + (bytes & 1);  // literals are padded to a 16-bit boundary
         }
     }
-    return true;  // the data ended without an end-of-bitmap mark
 }
 
 // Converts bit-field pixels. Channels of up to 16 bits go through a table of their scaled
@@ -449,8 +501,8 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
             entries = entries < room ? entries : room;
         }
         if (paletteStart + entries * h.paletteEntrySize > size) {
-            return fail(error, errorSize, "Image file conversion error: the palette of %llu colours runs past the end of the file.",
-                        static_cast<unsigned long long>(entries));
+            return fail(error, errorSize, "Image file conversion error: the palette of %llu colour%s runs past the end of the file.",
+                        static_cast<unsigned long long>(entries), plural(entries));
         }
         for (uint64_t i = 0; i < entries; ++i) {
             const uint8_t *entry = data + paletteStart + i * h.paletteEntrySize;
@@ -460,8 +512,14 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
 
     const uint64_t dataStart =
         h.hasFileHeader ? h.fileOffBits : paletteStart + declaredEntries * h.paletteEntrySize;
-    if (dataStart >= size) {
+    if (dataStart >= size && h.hasFileHeader) {
         return fail(error, errorSize, "Image file conversion error: pixel data offset %llu is past the end of the %zu-byte file.",
+                    static_cast<unsigned long long>(dataStart), size);
+    }
+    if (dataStart >= size) {
+        return fail(error, errorSize,
+                    "Image file conversion error: the pixel data, computed to start at byte %llu after the header and "
+                    "palette, is past the end of the %zu-byte file.",
                     static_cast<unsigned long long>(dataStart), size);
     }
 
@@ -472,7 +530,8 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
         const uint64_t needed = rowStride * static_cast<uint64_t>(h.height - 1) + lastRowBytes;
         if (size - dataStart < needed) {
             return fail(error, errorSize, "Image file conversion error: pixel data is cut off: %llu bytes needed, %llu present.",
-                        static_cast<unsigned long long>(needed), static_cast<unsigned long long>(size - dataStart));
+                        static_cast<unsigned long long>(needed),
+                        static_cast<unsigned long long>(size - dataStart));
         }
     }
 
@@ -490,10 +549,7 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
 
     if (compressed) {
         const RleTarget target = {pixels, h.width, h.height, palette};
-        if (!decodeRle(data, size, dataStart, h.compression == BI_RLE4, target, error, errorSize)) {
-            freeRgbImage(image);
-            return nullptr;
-        }
+        decodeRle(data, size, dataStart, h.compression == BI_RLE4, target);
         return image;
     }
 
@@ -513,26 +569,55 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
 
 RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize)
 {
-    FILE *file = std::fopen(fileName, "rb");
-    if (file == nullptr) {
-        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(errno));
+    // Without O_NONBLOCK a FIFO with no writer would keep open() waiting for ever.
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_BINARY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) {
+        const int openErrno = errno;
+        if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+            return fail(error, errorSize, "Failed to open DIB file %s: it is %s, not a regular file.", fileName,
+                        fileKind(info.st_mode));
+        }
+        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(openErrno));
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
+    if (fstat(fd, &info) != 0) {
+        const int statErrno = errno;
+        close(fd);
+        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(statErrno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return fail(error, errorSize, "Failed to open DIB file %s: it is %s, not a regular file.", fileName,
+                    fileKind(info.st_mode));
+    }
+    const uint64_t fileSize = static_cast<uint64_t>(info.st_size);
+    if (fileSize > MAX_FILE_SIZE) {
+        close(fd);
+        return fail(error, errorSize, "%s: the file of %llu bytes is over the size limit of %llu bytes.", fileName,
+                    static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(MAX_FILE_SIZE));
+    }
+
+    // Never more than fstat reported: a file that grows meanwhile is read as it was.
+    std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MAX_FILE_SIZE) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    while (got < bytes.size()) {
+        const size_t want = std::min<size_t>(bytes.size() - got, size_t(1) << 20);
+        const auto n = read(fd, bytes.data() + got, static_cast<unsigned>(want));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int readErrno = errno;
+            close(fd);
+            return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(readErrno));
+        }
+        if (n == 0) {
+            break;  // it shrank since fstat
+        }
+        got += static_cast<size_t>(n);
     }
-    const bool readFailed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (readFailed) {
-        return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(readErrno));
-    }
-    if (bytes.size() > MAX_FILE_SIZE) {
-        return fail(error, errorSize, "%s: Out of memory: the file is larger than %llu bytes.", fileName,
-                    static_cast<unsigned long long>(MAX_FILE_SIZE));
-    }
+    close(fd);
+    bytes.resize(got);
 
     char reason[256] = "";
     RgbImage *image = decodeBmp(bytes.data(), bytes.size(), reason, sizeof reason);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "platform_bmp_loader.h"
+#include "bmp_decoder.h"
 
 namespace {
 
@@ -66,18 +66,6 @@ struct Result {
     std::string detail;
 };
 
-// The reference to compare with. For pixels that are not square the corpus has two: one
-// stretched as a viewer shows it (-v) and one as stored (-e). The loader never scales.
-std::string referenceFor(const Entry &e)
-{
-    std::string reference = e.reference;
-    const size_t viewer = reference.rfind("-v.png");
-    if (viewer != std::string::npos) {
-        reference.replace(viewer, 2, "-e");
-    }
-    return std::string(BMPSUITE_DIR) + "/" + reference;
-}
-
 // Decodes one corpus file and compares it with its reference, colour channels only, where
 // the reference is not fully transparent. `tolerance` is the difference allowed per channel.
 Result check(const Entry &e, int tolerance)
@@ -90,7 +78,8 @@ Result check(const Entry &e, int tolerance)
     }
     Result result = {Outcome::Matches, ""};
     int width = 0, height = 0, channels = 0;
-    stbi_uc *reference = e.reference == "-" ? nullptr : stbi_load(referenceFor(e).c_str(), &width, &height, &channels, 4);
+    const std::string referencePath = std::string(BMPSUITE_DIR) + "/" + e.reference;
+    stbi_uc *reference = e.reference == "-" ? nullptr : stbi_load(referencePath.c_str(), &width, &height, &channels, 4);
     if (reference == nullptr) {
         result = {Outcome::Differs, "no reference to compare with"};
     } else if (width != image->width || height != image->height) {

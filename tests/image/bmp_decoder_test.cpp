@@ -1,0 +1,196 @@
+// The BMP decoder on small files, one for each variant it reads, and on hostile ones that
+// it must refuse with a reason; then the file wrapper around it, on files and on non-files.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "bmp_cases.h"
+#include "bmp_decoder.h"
+#include "program_runner.h"  // Folder
+
+// Found by GoogleTest next to the case types, so that test names show the case's name.
+void PrintTo(const DecodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+namespace {
+
+const int W = BMP_CASE_WIDTH;
+const int H = BMP_CASE_HEIGHT;
+
+class Decode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decode, GivesTheExpectedPixels)
+{
+    const DecodeCase &c = GetParam();
+    char error[256] = "";
+    RgbImage *image = decodeBmp(c.bytes.data(), c.bytes.size(), error, sizeof error);
+    ASSERT_NE(image, nullptr) << error;
+    ASSERT_EQ(c.expected.size(), static_cast<size_t>(c.width * c.height)) << "the case's own pixel count";
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    const int w = c.width;
+    for (int i = 0; i < w * c.height && image->width == w && image->height == c.height; ++i) {
+        const Rgb8 got = {image->pixels[i * 3], image->pixels[i * 3 + 1], image->pixels[i * 3 + 2]};
+        EXPECT_TRUE(got == c.expected[i]) << "pixel " << i % w << "," << i / w << ": got " << int(got.r) << " "
+                                          << int(got.g) << " " << int(got.b) << ", expected " << int(c.expected[i].r)
+                                          << " " << int(c.expected[i].g) << " " << int(c.expected[i].b);
+    }
+    freeRgbImage(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, Decode, ::testing::ValuesIn(decodeCases()),
+                         [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+
+class Refuse : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refuse, WithItsReason)
+{
+    const RefusalCase &c = GetParam();
+    char error[256] = "";
+    RgbImage *image = decodeBmp(c.bytes.data(), c.bytes.size(), error, sizeof error);
+    EXPECT_EQ(image, nullptr);
+    freeRgbImage(image);
+    EXPECT_NE(std::string(error).find(c.reason), std::string::npos) << "message: " << error;
+    EXPECT_EQ(std::string(error).find('\n'), std::string::npos) << "one line: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Refuse, ::testing::ValuesIn(refusalCases()),
+                         [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+TEST(Decode, NullBufferIsRefused)
+{
+    char error[256] = "";
+    EXPECT_EQ(decodeBmp(nullptr, 100, error, sizeof error), nullptr);
+    EXPECT_NE(std::string(error).find("too short"), std::string::npos) << error;
+}
+
+TEST(Decode, MessageIsCutToTheCallersBuffer)
+{
+    const std::vector<uint8_t> bytes = withU32(rgb24Picture(), BMP_HEADER_SIZE, 1000);
+    char error[8];
+    EXPECT_EQ(decodeBmp(bytes.data(), bytes.size(), error, sizeof error), nullptr);
+    EXPECT_STREQ(error, "Unknown");
+}
+
+class LoadFile : public ::testing::Test {
+protected:
+    std::string write(const char *name, const std::vector<uint8_t> &bytes)
+    {
+        folder_.write(name, std::string(bytes.begin(), bytes.end()));
+        return pathOf(name);
+    }
+
+    std::string pathOf(const char *name) const { return folder_.path() + "/" + name; }
+
+    Folder folder_;
+};
+
+TEST_F(LoadFile, ReadsAFile)
+{
+    const std::string path = write("good.bmp", rgb24Picture());
+    char error[256] = "";
+    RgbImage *image = loadBmpFile(path.c_str(), error, sizeof error);
+    ASSERT_NE(image, nullptr) << error;
+    EXPECT_EQ(image->width, W);
+    EXPECT_EQ(image->height, H);
+    EXPECT_EQ(image->pixels[0], 255);
+    freeRgbImage(image);
+}
+
+TEST_F(LoadFile, MissingFileNamesTheFile)
+{
+    char error[256] = "";
+    EXPECT_EQ(loadBmpFile("no-such-picture.bmp", error, sizeof error), nullptr);
+    EXPECT_STREQ(error, "Failed to open DIB file no-such-picture.bmp: No such file or directory.");
+}
+
+TEST_F(LoadFile, DamagedFileNamesTheFileAndTheReason)
+{
+    const std::string path = write("damaged.bmp", withU32(rgb24Picture(), BMP_HEADER_SIZE, 1000));
+    char error[512] = "";
+    EXPECT_EQ(loadBmpFile(path.c_str(), error, sizeof error), nullptr);
+    EXPECT_EQ(std::string(error), path + ": Unknown DIB file format: header size 1000.");
+}
+
+// A file over the size limit is refused by its size alone: this one is sparse, and reading
+// it would take seconds and a gigabyte.
+TEST_F(LoadFile, FileOverTheSizeLimitIsRefusedUnread)
+{
+    const std::string path = write("huge.bmp", rgb24Picture());
+    ASSERT_EQ(truncate(path.c_str(), (off_t(1) << 30) + 1), 0);
+    char error[512] = "";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loadBmpFile(path.c_str(), error, sizeof error), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::string(error),
+              path + ": the file of 1073741825 bytes is over the size limit of 1073741824 bytes.");
+}
+
+// What stands at the picture's path when it is not a regular file, and how to make it there.
+struct NonFileCase {
+    const char *name;
+    const char *kind;
+    bool (*make)(const std::string &path);
+};
+
+void PrintTo(const NonFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+bool makeSocket(const std::string &path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);  // the socket file stays
+    }
+    return bound;
+}
+
+const NonFileCase NON_FILE_CASES[] = {
+    {"Directory", "a directory", [](const std::string &path) { return mkdir(path.c_str(), 0700) == 0; }},
+    // With no writer, a FIFO opened for reading the usual way would block for ever.
+    {"FifoWithNoWriter", "a FIFO", [](const std::string &path) { return mkfifo(path.c_str(), 0600) == 0; }},
+    {"LinkToDevZero", "a character device",
+     [](const std::string &path) { return symlink("/dev/zero", path.c_str()) == 0; }},
+    {"Socket", "a socket", makeSocket},
+};
+
+class LoadNonFile : public LoadFile, public ::testing::WithParamInterface<NonFileCase> {};
+
+TEST_P(LoadNonFile, IsRefusedAtOnceSayingWhatItIs)
+{
+    const NonFileCase &c = GetParam();
+    const std::string path = pathOf("particle.bmp");
+    ASSERT_TRUE(c.make(path)) << "could not make " << c.kind << " at " << path;
+    char error[512] = "";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loadBmpFile(path.c_str(), error, sizeof error), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::string(error),
+              "Failed to open DIB file " + path + ": it is " + c.kind + ", not a regular file.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LoadNonFile, ::testing::ValuesIn(NON_FILE_CASES),
+                         [](const ::testing::TestParamInfo<NonFileCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
