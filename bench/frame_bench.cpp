@@ -187,7 +187,10 @@ void residentMemory(benchmark::State &state, bool draw)
 int main(int argc, char *argv[])
 {
     benchmark::Initialize(&argc, argv);
-    if (!startUp()) {
+    char failure[512] = "";
+    if (!startUp(failure, sizeof failure)) {
+        SDL_Quit();
+        std::fprintf(stderr, "%s\n", failure);
         return 1;
     }
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));

@@ -30,7 +30,7 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-d
 
 # What the tests need besides.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-compat xkb-data x11-xkb-utils
-    libstb-dev apitrace apitrace-tracers dpkg-dev imagemagick)
+    libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux)
 
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID. The server does not reset
 # when its last client leaves, so a program that connects just then still finds it.
@@ -44,6 +44,13 @@ start_xvfb() {
     read -r number <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$number"
+}
+
+# Prints the share of a screenshot's pixels that are lit (brighter than 5 % grey), in
+# thousandths: how far the burst has spread. Every sprite starts at the centre, so the first
+# frames light little; spread out, the sprites cover most of the window.
+lit_share() {
+    convert "$1" -colorspace Gray -threshold 5% -format '%[fx:int(1000*mean)]' info:
 }
 
 # Waits up to a minute for the demo's window and sets WINDOW to it. Fails when the process

@@ -35,21 +35,21 @@ void requestGlAttributes()
 
 const char *const WINDOW_CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
 
-bool startUp()
+bool startUp(char *failure, size_t failureSize)
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::printf("Error SDL_Init : %s\n", SDL_GetError());
+        std::snprintf(failure, failureSize, "Error SDL_Init : %s", SDL_GetError());
         return false;
     }
     requestGlAttributes();
     if (SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_BPP, VIDEO_FLAGS) == nullptr) {
-        std::printf("Error SDL_SetVideoMode : %s\n", SDL_GetError());
+        std::snprintf(failure, failureSize, "Error SDL_SetVideoMode : %s", SDL_GetError());
         return false;
     }
     // From here on an OpenGL context is current.
     SDL_WM_SetCaption(WINDOW_CAPTION, WINDOW_CAPTION);
     resizeView(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (!loadParticleTexture()) {
+    if (!loadParticleTexture(failure, failureSize)) {
         return false;
     }
     initParticles();

@@ -1,11 +1,14 @@
 // The demo's two phases: start-up, run once, and the frame, run for ever after it.
 #pragma once
 
+#include <cstddef>
+
 extern const char *const WINDOW_CAPTION;
 
-// Starts SDL, opens the OpenGL window and prepares the scene. On failure it prints one
-// line saying why on standard output and returns false; the caller then ends the process.
-bool startUp();
+// Starts SDL, opens the OpenGL window and prepares the scene. On failure it returns false
+// with one line saying why in `failure`; the caller ends SDL, then prints it, since a
+// text-mode video driver erases what was printed on its screen when SDL ends.
+bool startUp(char *failure, size_t failureSize);
 
 // One displayed frame: camera, texture, one simulation step, the draw pass and the swap.
 void runFrame();

@@ -1,5 +1,6 @@
 // spriteburst: 1200 point sprites burst from the centre and return every 501 frames,
 // until a key press or a close request.
+#include <cstdio>
 #include <cstdlib>
 
 #include "SDL.h"
@@ -12,8 +13,10 @@ int main(int argc, char *argv[])
     (void)argc;  // the command line is accepted and ignored
     (void)argv;
 
-    if (!startUp()) {
-        SDL_Quit();
+    char failure[512] = "";
+    if (!startUp(failure, sizeof failure)) {
+        SDL_Quit();  // first: a text-mode video driver clears its screen as it ends
+        std::printf("%s\n", failure);
         std::exit(EXIT_FAILURE);
     }
     for (;;) {

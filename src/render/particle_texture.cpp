@@ -1,8 +1,6 @@
 // Loading and uploading the particle picture. The image stays allocated for the whole run.
 #include "particle_texture.h"
 
-#include <cstdio>
-
 #include "bmp_decoder.h"
 
 const char *const TEXTURE_FILE = "particle.bmp";
@@ -14,13 +12,11 @@ RgbImage *particleImage = nullptr;  // kept for the whole run, like the texture 
 
 }  // namespace
 
-bool loadParticleTexture()
+bool loadParticleTexture(char *error, size_t errorSize)
 {
-    char error[512] = "";
     freeRgbImage(particleImage);  // only a second call, as tests make, finds one
-    particleImage = loadBmpFile(TEXTURE_FILE, error, sizeof error);
+    particleImage = loadBmpFile(TEXTURE_FILE, error, errorSize);
     if (particleImage == nullptr) {
-        std::printf("%s\n", error);
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, particleTexture);

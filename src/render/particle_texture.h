@@ -1,6 +1,8 @@
 // The picture every sprite shows, read once at start-up into texture object 0.
 #pragma once
 
+#include <cstddef>
+
 #include "SDL_opengl.h"
 
 extern const char *const TEXTURE_FILE;  // opened against the working directory
@@ -8,6 +10,6 @@ extern const char *const TEXTURE_FILE;  // opened against the working directory
 // Texture object 0, the default 2D texture: no texture names are ever generated.
 extern const GLuint particleTexture;
 
-// Reads TEXTURE_FILE and uploads it with linear filtering. On failure it prints the
-// loader's reason on standard output and returns false.
-bool loadParticleTexture();
+// Reads TEXTURE_FILE and uploads it with linear filtering. On failure it returns false with
+// the loader's one-line reason in `error`.
+bool loadParticleTexture(char *error, size_t errorSize);

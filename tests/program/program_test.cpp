@@ -255,4 +255,55 @@ INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
                          [](const ::testing::TestParamInfo<Variant> &info) { return std::string(info.param.name); });
 
+// What a terminal shows, read from a real terminal emulator (tmux) with its own server.
+class Terminal {
+public:
+    Terminal() : socket_(folder_.path() + "/tmux") {}
+    ~Terminal() { std::system(("tmux -S '" + socket_ + "' kill-server 2>/dev/null").c_str()); }
+
+    bool start(const std::string &command)
+    {
+        const std::string line = "tmux -S '" + socket_ + "' -f /dev/null new-session -d -x 120 -y 30 \"" + command + "\"";
+        return std::system(line.c_str()) == 0;
+    }
+
+    std::string screen()
+    {
+        std::string text;
+        FILE *pipe = popen(("tmux -S '" + socket_ + "' capture-pane -p").c_str(), "r");
+        if (pipe == nullptr) {
+            return text;
+        }
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+            text.append(chunk, got);
+        }
+        pclose(pipe);
+        return text;
+    }
+
+private:
+    Folder folder_;
+    std::string socket_;
+};
+
+// With no display, classic SDL falls back to a text-mode driver, which draws on the
+// terminal's alternate screen and leaves it as SDL ends: a line printed before that is lost.
+TEST(InATerminal, WithNoDisplayTheFailureStaysOnTheScreen)
+{
+    Terminal terminal;
+    const std::string run = std::string("cd ") + PROGRAM_DIR +
+                            " && env -u DISPLAY -u SDL_VIDEODRIVER -u LD_LIBRARY_PATH TERM=xterm ./spriteburst;"
+                            " echo status \\$?; sleep 60";
+    ASSERT_TRUE(terminal.start(run));
+    std::string screen;
+    for (int i = 0; i < 200 && screen.find("status ") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        screen = terminal.screen();
+    }
+    EXPECT_NE(screen.find("status 1\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Error SDL_SetVideoMode : "), std::string::npos) << "the screen:\n" << screen;
+}
+
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(ParticleTexture, HasTheFilesSizeAndRows)
     };
     for (const Size size : {Size{5, 3}, Size{4, 4}, Size{1, 1}, Size{7, 2}}) {
         writePicture(gradient(size.width, size.height));
-        ASSERT_TRUE(loadParticleTexture());
+        char error[512] = "";
+        ASSERT_TRUE(loadParticleTexture(error, sizeof error)) << error;
         GLint bound = -1;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(bound, 0);
@@ -102,7 +103,8 @@ TEST_F(ParticleTexture, HasTheFilesSizeAndRows)
 TEST_F(ParticleTexture, FiltersLinearlyWithoutMipmaps)
 {
     writePicture(gradient(4, 4));
-    ASSERT_TRUE(loadParticleTexture());
+    char error[512] = "";
+    ASSERT_TRUE(loadParticleTexture(error, sizeof error)) << error;
     GLint value = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
     EXPECT_EQ(value, GL_LINEAR);
@@ -113,10 +115,9 @@ TEST_F(ParticleTexture, FiltersLinearlyWithoutMipmaps)
 
 TEST_F(ParticleTexture, MissingFileIsReportedAndRefused)
 {
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(loadParticleTexture());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Failed to open DIB file particle.bmp: No such file or directory.\n");
+    char error[512] = "";
+    EXPECT_FALSE(loadParticleTexture(error, sizeof error));
+    EXPECT_STREQ(error, "Failed to open DIB file particle.bmp: No such file or directory.");
 }
 
 TEST_F(ParticleTexture, DamagedFileIsReportedAndRefused)
@@ -124,10 +125,9 @@ TEST_F(ParticleTexture, DamagedFileIsReportedAndRefused)
     std::vector<uint8_t> bytes = gradient(4, 4);
     bytes.resize(bytes.size() - 10);
     writePicture(bytes);
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(loadParticleTexture());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "particle.bmp: Image file conversion error: pixel data is cut off: 48 bytes needed, 38 present.\n");
+    char error[512] = "";
+    EXPECT_FALSE(loadParticleTexture(error, sizeof error));
+    EXPECT_STREQ(error, "particle.bmp: Image file conversion error: pixel data is cut off: 48 bytes needed, 38 present.");
 }
 
 }  // namespace
