@@ -21,8 +21,18 @@ install_missing_packages() {
     if [[ $(id -u) -ne 0 ]]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # apt's chatter (debconf's notes among it) is shown only when something fails.
+    local log status=0
+    log=$(mktemp)
+    { "${sudo[@]}" apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+        >"$log" 2>&1 || status=$?
+    if ((status != 0)); then
+        cat "$log" >&2
+        echo "Installing ${missing[*]} failed (status $status)" >&2
+    fi
+    rm -f "$log"
+    return "$status"
 }
 
 # What building the demo needs.
