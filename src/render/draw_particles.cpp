@@ -13,8 +13,9 @@ const GLfloat MIN_POINT_SIZE = 1.0f;  // pixels
 void setAttenuatedPointSize()
 {
     glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
-    GLfloat maxSize = 0.0f;
-    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxSize);
+    GLfloat driverMaximum = 0.0f;
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &driverMaximum);
+    const GLfloat maxSize = spriteSizeFor(driverMaximum);
     glPointSize(maxSize);
     glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
     glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, MIN_POINT_SIZE);
@@ -26,10 +27,15 @@ void setFixedPointSize()
 {
     GLfloat sizeRange[2] = {1.0f, 1.0f};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
-    glPointSize(sizeRange[1]);
+    glPointSize(spriteSizeFor(sizeRange[1]));
 }
 
 }  // namespace
+
+GLfloat spriteSizeFor(GLfloat driverMaximum)
+{
+    return driverMaximum < LARGEST_SPRITE_SIZE ? driverMaximum : LARGEST_SPRITE_SIZE;
+}
 
 void drawParticles(const Particle *pool, int count)
 {

@@ -75,7 +75,9 @@ protected:
         initPointParameters();
         ASSERT_TRUE(pointParametersAvailable);
         uploadTexture(1, 1, {255, 255, 255});
-        glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxSize);
+        GLfloat driverMaximum = 0.0f;
+        glGetFloatv(GL_POINT_SIZE_MAX_ARB, &driverMaximum);
+        maxSize = spriteSizeFor(driverMaximum);
     }
 
     std::vector<uint8_t> draw(const std::vector<Particle> &pool)
@@ -88,6 +90,18 @@ protected:
 
     GLfloat maxSize = 0.0f;
 };
+
+// Drivers report from 64 pixels (the least the extension allows) to thousands.
+TEST(SpriteSize, IsTheDriversLargestUpTo255Pixels)
+{
+    struct Case {
+        GLfloat reported, drawn;
+    };
+    for (const Case c : {Case{64.0f, 64.0f}, Case{255.0f, 255.0f}, Case{255.875f, 255.0f}, Case{1023.0f, 255.0f},
+                         Case{2047.0f, 255.0f}, Case{8192.0f, 255.0f}}) {
+        EXPECT_EQ(spriteSizeFor(c.reported), c.drawn) << "a driver that reports " << c.reported;
+    }
+}
 
 TEST_F(DrawPass, NearParticleIsAMaximumSquareInTheCentre)
 {
