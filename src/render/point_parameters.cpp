@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform_gl_lookup.h"
+#include "gl_lookup.h"
 
 PFNGLPOINTPARAMETERFARBPROC glPointParameterfARB = nullptr;
 PFNGLPOINTPARAMETERFVARBPROC glPointParameterfvARB = nullptr;

@@ -8,11 +8,11 @@
 
 namespace {
 
-class EventDrain : public ::testing::Test {
+class EventDrain : public GlTest {
 protected:
     void SetUp() override
     {
-        openGlWindow();
+        GlTest::SetUp();
         SDL_Event discard;
         while (SDL_PollEvent(&discard)) {
         }

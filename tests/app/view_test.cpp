@@ -13,10 +13,7 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-class View : public ::testing::Test {
-protected:
-    void SetUp() override { openGlWindow(); }
-};
+class View : public GlTest {};
 
 struct Perspective {
     double fovyDegrees, aspect, nearDistance, farDistance;
@@ -108,9 +105,7 @@ TEST_F(View, CameraClearsToTheClearColour)
     glClear(GL_COLOR_BUFFER_BIT);
     setupRenderState();
     applyCamera();
-    const std::vector<uint8_t> frame = readBackBuffer();
-    const Pixel p = pixelAt(frame, 400, 300);
-    EXPECT_EQ(p.r + p.g + p.b, 0);
+    EXPECT_TRUE(pixelIs(readBackBuffer(), 400, 300, {0, 0, 0}));
 }
 
 TEST_F(View, RenderStateReadsBackAsSet)

@@ -54,7 +54,7 @@ TEST_P(Decode, GivesTheExpectedPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Decode, ::testing::ValuesIn(decodeCases()),
-                         [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DecodeCase> &test) { return std::string(test.param.name); });
 
 class Refuse : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -70,7 +70,7 @@ TEST_P(Refuse, WithItsReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Refuse, ::testing::ValuesIn(refusalCases()),
-                         [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase> &test) { return std::string(test.param.name); });
 
 TEST(Decode, NullBufferIsRefused)
 {
@@ -191,6 +191,6 @@ TEST_P(LoadNonFile, IsRefusedAtOnceSayingWhatItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LoadNonFile, ::testing::ValuesIn(NON_FILE_CASES),
-                         [](const ::testing::TestParamInfo<NonFileCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NonFileCase> &test) { return std::string(test.param.name); });
 
 }  // namespace

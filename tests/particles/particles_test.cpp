@@ -209,9 +209,14 @@ TEST(ParticlePool, AfterFiveHundredStepsEveryParticleIsWithinFiveUnits)
     for (int s = 0; s < 500; ++s) {
         updateParticles();
     }
-    for (const Particle &p : particles) {
-        ASSERT_LE(std::fabs(p.position.x), 5.0f);
-        ASSERT_NEAR(p.position.x, 500.0f * p.velocity.x, 1e-4f);
+    for (int i = 0; i < PARTICLE_COUNT; ++i) {
+        const Particle &p = particles[i];
+        const float position[3] = {p.position.x, p.position.y, p.position.z};
+        const float velocity[3] = {p.velocity.x, p.velocity.y, p.velocity.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_LE(std::fabs(position[axis]), 5.0f) << "particle " << i << ", axis " << "xyz"[axis];
+            ASSERT_NEAR(position[axis], 500.0f * velocity[axis], 1e-4f) << "particle " << i << ", axis " << "xyz"[axis];
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The OpenGL calls the whole program makes, in order and with their values, as apitrace
 // records them from the real program on Mesa: start-up once, then the same frame each time.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -92,11 +93,11 @@ protected:
         calls_ = dumpTrace(trace);
         ASSERT_FALSE(calls_.empty()) << "apitrace recorded nothing";
 
-        // SDL's own calls come first; the program's begin with its viewport.
-        for (first_ = 0; first_ < calls_.size(); ++first_) {
-            if (calls_[first_] == "glViewport(x = 0, y = 0, width = 800, height = 600)") {
-                break;
-            }
+        // SDL's own calls come first, and a viewport that apitrace records of the new context
+        // (marked "// fake"); the program's calls begin with its own viewport.
+        first_ = 0;
+        while (first_ < calls_.size() && calls_[first_] != "glViewport(x = 0, y = 0, width = 800, height = 600)") {
+            ++first_;
         }
         ASSERT_LT(first_, calls_.size()) << "no viewport of 800 x 600 in the trace";
     }
@@ -115,6 +116,15 @@ protected:
             EXPECT_TRUE(startsWith(call(at + i), expected[i]))
                 << "call " << i << " of " << where << " is\n  " << call(at + i) << "\nexpected\n  " << expected[i];
         }
+    }
+
+    // The index of the first call from `at` on that starts with `prefix`, or the end.
+    size_t firstCallFrom(size_t at, const std::string &prefix) const
+    {
+        while (at < calls_.size() && !startsWith(calls_[at], prefix)) {
+            ++at;
+        }
+        return at;
     }
 
     // The call at `index`, or an empty string past the end.
@@ -184,7 +194,7 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
 {
     randomState = 1;
     initParticles();
-    size_t at = first_ + 20;  // the first frame's glClear
+    size_t at = firstCallFrom(first_, "glClear(");  // the first frame begins with it
     for (int frame = 1; frame <= FRAMES_CHECKED; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         updateParticles();
@@ -207,8 +217,8 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
         if (::testing::Test::HasFailure()) {
             return;  // the rest of the frame would not line up
         }
-        const double maxSize = numbersIn(call(at + 6)).at(0);
-        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize) << "the point size is the queried maximum";
+        const double maxSize = std::min(numbersIn(call(at + 6)).at(0), 255.0);
+        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize) << "the point size is the queried maximum, up to 255";
         EXPECT_EQ(numbersIn(call(at + 8)).back(), maxSize);
         at += head.size();
 

@@ -253,7 +253,7 @@ TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
-                         [](const ::testing::TestParamInfo<Variant> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Variant> &test) { return std::string(test.param.name); });
 
 // What a terminal shows, read from a real terminal emulator (tmux) with its own server.
 class Terminal {

@@ -1,5 +1,8 @@
 // The draw pass on Mesa: sizes, texture placement, blending and the state it leaves.
 // Test points sit on the view axis, since Mesa attenuates by the eye-space depth.
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,11 +68,11 @@ void uploadTexture(int width, int height, const std::vector<uint8_t> &rgb)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-class DrawPass : public ::testing::Test {
+class DrawPass : public GlTest {
 protected:
     void SetUp() override
     {
-        openGlWindow();
+        GlTest::SetUp();
         resizeView(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT);
         setupRenderState();
         initPointParameters();
@@ -114,16 +117,20 @@ TEST_F(DrawPass, NearParticleIsAMaximumSquareInTheCentre)
     EXPECT_NEAR((box.bottom + box.top) / 2.0, CENTRE_Y, 1.0);
 }
 
-TEST_F(DrawPass, SizeFallsWithDistanceBeyondTen)
+// The size the extension gives a point at eye distance d:
+// clamp(size * sqrt(1 / (a + b * d + c * d * d)), min, max), with the attenuation {0, 0, 0.01},
+// the point size and the largest size both the capped maximum, and the smallest 1 pixel.
+TEST_F(DrawPass, SizeFollowsTheAttenuationFormula)
 {
-    struct Case {
-        float eyeDistance;
-        float share;  // of the maximum size
-    };
-    for (const Case c : {Case{10.0f, 1.0f}, Case{20.0f, 0.5f}, Case{40.0f, 0.25f}}) {
-        const Box box = litBox(draw({onViewAxis(c.eyeDistance)}));
-        EXPECT_NEAR(box.width(), maxSize * c.share, 1.5) << "at eye distance " << c.eyeDistance;
-        EXPECT_NEAR(box.height(), maxSize * c.share, 1.5) << "at eye distance " << c.eyeDistance;
+    const double a = 0.0, b = 0.0, c = 0.01, minSize = 1.0;
+    for (const float d : {0.5f, 2.0f, 6.0f, 10.0f, 12.0f, 16.0f, 20.0f, 31.0f, 40.0f, 64.0f, 100.0f, 255.0f, 500.0f}) {
+        const double formula = maxSize * std::sqrt(1.0 / (a + b * d + c * d * d));
+        const double expected = std::min(std::max(formula, minSize), static_cast<double>(maxSize));
+        const Box box = litBox(draw({onViewAxis(d)}));
+        const std::string inputs = "eye distance " + std::to_string(d) + ", size " + std::to_string(maxSize) +
+                                   ", attenuation {0, 0, 0.01}: expected " + std::to_string(expected);
+        EXPECT_NEAR(box.width(), expected, 1.5) << inputs;
+        EXPECT_NEAR(box.height(), expected, 1.5) << inputs;
     }
 }
 
@@ -152,10 +159,7 @@ TEST_F(DrawPass, TextureCornersFollowThePointSpriteRule)
     for (const Corner c : {Corner{"top left", -1, 1, {255, 0, 0}}, Corner{"top right", 1, 1, {0, 255, 0}},
                            Corner{"bottom left", -1, -1, {0, 0, 255}},
                            Corner{"bottom right", 1, -1, {255, 255, 255}}}) {
-        const Pixel p = pixelAt(frame, CENTRE_X + c.dx * quarter, CENTRE_Y + c.dy * quarter);
-        EXPECT_EQ(p.r, c.expected.r) << c.name;
-        EXPECT_EQ(p.g, c.expected.g) << c.name;
-        EXPECT_EQ(p.b, c.expected.b) << c.name;
+        EXPECT_TRUE(pixelIs(frame, CENTRE_X + c.dx * quarter, CENTRE_Y + c.dy * quarter, c.expected)) << c.name;
     }
 }
 
@@ -163,10 +167,7 @@ TEST_F(DrawPass, ParticleColourTintsTheTexture)
 {
     Particle p = onViewAxis(4.0f);
     p.color = Color3{1.0f, 0.5f, 0.0f};
-    const Pixel centre = pixelAt(draw({p}), CENTRE_X, CENTRE_Y);
-    EXPECT_EQ(centre.r, 255);
-    EXPECT_NEAR(centre.g, 128, 1);
-    EXPECT_EQ(centre.b, 0);
+    EXPECT_TRUE(pixelIs(draw({p}), CENTRE_X, CENTRE_Y, {255, 128, 0}, 1));
 }
 
 TEST_F(DrawPass, OverlappingSpritesAdd)

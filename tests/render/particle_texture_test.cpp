@@ -12,34 +12,29 @@
 #include "bmp_builder.h"
 #include "gl_window.h"
 #include "particle_texture.h"
+#include "program_runner.h"  // Folder
 
 namespace {
 
-class ParticleTexture : public ::testing::Test {
+// Each test runs in a folder of its own, where the program looks for its picture.
+class ParticleTexture : public GlTest {
 protected:
     void SetUp() override
     {
-        openGlWindow();
-        char folder[] = "/tmp/spriteburst-texture-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        GlTest::SetUp();
         ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        ASSERT_EQ(chdir(folder_.path().c_str()), 0);
     }
 
     void TearDown() override
     {
-        std::remove((folder_ + "/" + TEXTURE_FILE).c_str());
         EXPECT_EQ(chdir(previous_), 0);
-        rmdir(folder_.c_str());
+        GlTest::TearDown();
     }
 
     void writePicture(const std::vector<uint8_t> &bytes)
     {
-        FILE *file = std::fopen(TEXTURE_FILE, "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        folder_.write(TEXTURE_FILE, std::string(bytes.begin(), bytes.end()));
     }
 
     static GLint level0(GLenum parameter)
@@ -49,7 +44,7 @@ protected:
         return value;
     }
 
-    std::string folder_;
+    Folder folder_;
     char previous_[4096] = "";
 };
 
@@ -91,10 +86,8 @@ TEST_F(ParticleTexture, HasTheFilesSizeAndRows)
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
         for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.width; ++x) {
-                const uint8_t *t = &texels[(static_cast<size_t>(y) * size.width + x) * 3];
-                EXPECT_EQ(t[0], x * 40) << size.width << "x" << size.height << " at " << x << "," << y;
-                EXPECT_EQ(t[1], y * 60) << size.width << "x" << size.height << " at " << x << "," << y;
-                EXPECT_EQ(t[2], x + y) << size.width << "x" << size.height << " at " << x << "," << y;
+                const uint8_t *texel = &texels[(static_cast<size_t>(y) * size.width + x) * 3];
+                EXPECT_TRUE(rgbIs(texel, x, y, {x * 40, y * 60, x + y})) << size.width << " x " << size.height;
             }
         }
     }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gl_window.h"
-#include "platform_gl_lookup.h"
+#include "gl_lookup.h"
 #include "point_parameters.h"
 
 namespace {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true, 2},
         LoaderCase{"EmptyString", "", {BOTH, VECTOR}, false, false, false, 0},
         LoaderCase{"NoString", nullptr, {BOTH, VECTOR}, false, false, false, 0}),
-    [](const ::testing::TestParamInfo<LoaderCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LoaderCase> &test) { return std::string(test.param.name); });
 
 TEST(Loader, ForgetsAnEarlierResult)
 {
@@ -91,10 +91,7 @@ TEST(Loader, ForgetsAnEarlierResult)
     EXPECT_EQ(glPointParameterfvARB, nullptr);
 }
 
-class PlatformLookup : public ::testing::Test {
-protected:
-    void SetUp() override { openGlWindow(); }
-};
+class PlatformLookup : public GlTest {};
 
 TEST_F(PlatformLookup, MadeUpNameGivesNull)
 {

@@ -40,3 +40,28 @@ Pixel pixelAt(const std::vector<uint8_t> &frame, int x, int y)
     const uint8_t *p = &frame[(static_cast<size_t>(y) * TEST_WINDOW_WIDTH + x) * 3];
     return Pixel{p[0], p[1], p[2]};
 }
+
+::testing::AssertionResult rgbIs(const uint8_t *rgb, int x, int y, Pixel expected, int tolerance)
+{
+    const Pixel got = {rgb[0], rgb[1], rgb[2]};
+    if (std::abs(got.r - expected.r) <= tolerance && std::abs(got.g - expected.g) <= tolerance &&
+        std::abs(got.b - expected.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << " " << got.g << " "
+                                         << got.b << ", expected " << expected.r << " " << expected.g << " "
+                                         << expected.b << (tolerance > 0 ? " within " : "")
+                                         << (tolerance > 0 ? std::to_string(tolerance) : "");
+}
+
+::testing::AssertionResult pixelIs(const std::vector<uint8_t> &frame, int x, int y, Pixel expected, int tolerance)
+{
+    return rgbIs(&frame[(static_cast<size_t>(y) * TEST_WINDOW_WIDTH + x) * 3], x, y, expected, tolerance);
+}
+
+void GlTest::TearDown()
+{
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        ADD_FAILURE() << "OpenGL error 0x" << std::hex << error << " left behind";
+    }
+}

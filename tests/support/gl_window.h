@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 const int TEST_WINDOW_WIDTH = 800;
 const int TEST_WINDOW_HEIGHT = 600;
 
@@ -18,3 +20,20 @@ struct Pixel {
     int r, g, b;
 };
 Pixel pixelAt(const std::vector<uint8_t> &frame, int x, int y);
+
+// Whether the RGB bytes at `rgb`, the pixel at (x, y) of some picture, are `expected`, each
+// channel within `tolerance`; a failure says where, what was expected and what is there.
+::testing::AssertionResult rgbIs(const uint8_t *rgb, int x, int y, Pixel expected, int tolerance = 0);
+
+// The same for the pixel at (x, y) of a frame read back from the window.
+::testing::AssertionResult pixelIs(const std::vector<uint8_t> &frame, int x, int y, Pixel expected,
+                                   int tolerance = 0);
+
+// A fixture for tests that use OpenGL: opens the window, and fails a test that leaves an
+// OpenGL error behind. The check runs here, outside the code under test, so that the
+// program's own calls stay as they are.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override { openGlWindow(); }
+    void TearDown() override;
+};

@@ -1,6 +1,6 @@
-// Entry-point look-up on Windows: SDL asks wglGetProcAddress, which returns null for a
+// Entry-point look-up through WGL: SDL asks wglGetProcAddress, which returns null for a
 // name the driver does not know.
-#include "platform_gl_lookup.h"
+#include "gl_lookup.h"
 
 #include "SDL.h"
 

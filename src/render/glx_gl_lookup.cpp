@@ -1,7 +1,7 @@
-// Entry-point look-up on X11. SDL asks glXGetProcAddressARB, which on Mesa answers with a
-// dispatch stub for any name at all, so a name also has to be one that the GL library
-// exports before its address is trusted.
-#include "platform_gl_lookup.h"
+// Entry-point look-up through GLX and libGL.so.1. SDL asks glXGetProcAddressARB, which on
+// Mesa answers with a dispatch stub for any name at all, so a name also has to be one that
+// the GL library exports before its address is trusted.
+#include "gl_lookup.h"
 
 #include <dlfcn.h>
 
