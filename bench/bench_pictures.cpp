@@ -38,7 +38,8 @@ std::vector<BenchPicture> benchPictures()
 
     BmpSpec pal8 = square(8);
     for (int i = 0; i < 256; ++i) {
-        pal8.palette.push_back(Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
+        pal8.palette.push_back(
+            Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
     }
     for (int y = 0; y < BENCH_SIDE; ++y) {
         std::vector<uint8_t> row;

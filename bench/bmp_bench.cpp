@@ -33,8 +33,8 @@ void decodeWithStb(benchmark::State &state, const std::vector<uint8_t> &file)
 {
     for (auto _ : state) {
         int width, height, channels;
-        stbi_uc *pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
-                                                &channels, 3);
+        stbi_uc *pixels =
+            stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 3);
         if (pixels == nullptr) {
             state.SkipWithError(stbi_failure_reason());
             return;
@@ -60,7 +60,8 @@ void decodeWithSdl(benchmark::State &state, const std::vector<uint8_t> &file)
     rgb.alpha = 255;
     std::vector<uint8_t> packed;
     for (auto _ : state) {
-        SDL_Surface *loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+        SDL_Surface *loaded =
+            SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
         if (loaded == nullptr) {
             state.SkipWithError(SDL_GetError());
             return;
@@ -70,7 +71,8 @@ void decodeWithSdl(benchmark::State &state, const std::vector<uint8_t> &file)
         packed.resize(row * converted->h);
         for (int y = 0; y < converted->h; ++y) {
             std::memcpy(&packed[row * (converted->h - 1 - y)],
-                        static_cast<uint8_t *>(converted->pixels) + static_cast<size_t>(y) * converted->pitch, row);
+                        static_cast<uint8_t *>(converted->pixels) + static_cast<size_t>(y) * converted->pitch,
+                        row);
         }
         benchmark::DoNotOptimize(packed[0]);
         SDL_FreeSurface(converted);
@@ -83,9 +85,12 @@ void registerAll()
 {
     static const std::vector<BenchPicture> pictures = benchPictures();
     for (const BenchPicture &picture : pictures) {
-        benchmark::RegisterBenchmark(("decode/" + picture.name + "/spriteburst").c_str(), decodeWithOurs, picture.bytes);
-        benchmark::RegisterBenchmark(("decode/" + picture.name + "/stb_image").c_str(), decodeWithStb, picture.bytes);
-        benchmark::RegisterBenchmark(("decode/" + picture.name + "/SDL_LoadBMP").c_str(), decodeWithSdl, picture.bytes);
+        benchmark::RegisterBenchmark(("decode/" + picture.name + "/spriteburst").c_str(), decodeWithOurs,
+                                     picture.bytes);
+        benchmark::RegisterBenchmark(("decode/" + picture.name + "/stb_image").c_str(), decodeWithStb,
+                                     picture.bytes);
+        benchmark::RegisterBenchmark(("decode/" + picture.name + "/SDL_LoadBMP").c_str(), decodeWithSdl,
+                                     picture.bytes);
     }
 }
 

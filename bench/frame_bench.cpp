@@ -197,16 +197,31 @@ int main(int argc, char *argv[])
     benchmark::AddCustomContext("cpus", std::to_string(std::thread::hardware_concurrency()));
     benchmark::AddCustomContext("lean_path_same_pixels", leanPathDrawsTheSamePicture() ? "yes" : "no");
 
-    benchmark::RegisterBenchmark("frame/program", programFrame)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("frame/lean", leanFrame)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/program", programFrame)
+        ->UseRealTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/lean", leanFrame)
+        ->UseRealTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMillisecond);
     // Its timed part is a millisecond of a frame, so a minimum time would run it thousands of
     // times; a fixed count bounds it.
-    benchmark::RegisterBenchmark("frame/own_cpu_work", ownCpuWork)->UseRealTime()->Iterations(200)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("memory/allocations", allocations)->Iterations(200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/own_cpu_work", ownCpuWork)
+        ->UseRealTime()
+        ->Iterations(200)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/allocations", allocations)
+        ->Iterations(200)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("memory/resident_drawing_skipped", residentMemory, false)
-        ->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->Arg(2000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("memory/resident_drawn", residentMemory, true)
-        ->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->Arg(500)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     SDL_Quit();

@@ -51,8 +51,14 @@ void startUp(benchmark::State &state, const char *program)
 }
 
 BENCHMARK_CAPTURE(startUp, spriteburst, SPRITEBURST_EXE)
-    ->Name("startup/spriteburst")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+    ->Name("startup/spriteburst")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startUp, bare_window, BARE_WINDOW_EXE)
-    ->Name("startup/bare_window")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+    ->Name("startup/bare_window")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         return 0;
     }
-    if (image->width <= 0 || image->height <= 0 || image->width > MAX_IMAGE_SIDE || image->height > MAX_IMAGE_SIDE) {
+    if (image->width <= 0 || image->height <= 0 || image->width > MAX_IMAGE_SIDE ||
+        image->height > MAX_IMAGE_SIDE) {
         std::abort();
     }
     // Touch the first and last byte so that the sanitizer checks the whole allocation's size.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const int SIZE = 64;                    // pixels, both sides
+const int SIZE = 64;                      // pixels, both sides
 const double CORE_SIGMA = 0.04 * SIZE;    // pixels; half brightness across about SIZE / 10
 const double HALO_SIGMA = 0.09 * SIZE;    // pixels
 const double HALO_SHARE = 0.12;           // of the brightness at the centre
@@ -66,7 +66,8 @@ int main(int argc, char *argv[])
         }
     }
     FILE *file = std::fopen(argv[1], "wb");
-    if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() || std::fclose(file) != 0) {
+    if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() ||
+        std::fclose(file) != 0) {
         std::perror(argv[1]);
         return 1;
     }

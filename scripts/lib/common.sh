@@ -40,7 +40,7 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-d
 
 # What the tests need besides.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-compat xkb-data x11-xkb-utils
-    libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux)
+    libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format git)
 
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID. The server does not reset
 # when its last client leaves, so a program that connects just then still finds it.

@@ -22,8 +22,8 @@ void resizeView(int width, int height)
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FIELD_OF_VIEW, static_cast<double>(width) / static_cast<double>(height),
-                   NEAR_DISTANCE, FAR_DISTANCE);
+    gluPerspective(FIELD_OF_VIEW, static_cast<double>(width) / static_cast<double>(height), NEAR_DISTANCE,
+                   FAR_DISTANCE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

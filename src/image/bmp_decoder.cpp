@@ -196,6 +196,16 @@ bool isWindowsHeaderSize(uint32_t size)
            size == V4_HEADER_SIZE || size == V5_HEADER_SIZE;
 }
 
+bool isKnownBitCount(uint32_t bitCount)
+{
+    for (const uint32_t known : {1u, 2u, 4u, 8u, 16u, 24u, 32u}) {
+        if (bitCount == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const char *compressionName(uint32_t compression)
 {
     return compression == BI_RLE8 ? "RLE8" : "RLE4";
@@ -224,7 +234,8 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
         return refuse(error, errorSize, "Unknown DIB file format: header size %u.", h.headerSize);
     }
     if (size - h.dibStart < h.headerSize) {
-        return refuse(error, errorSize, "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
+        return refuse(error, errorSize,
+                      "Image file conversion error: the %u-byte header is cut off after %llu bytes.",
                       h.headerSize, static_cast<unsigned long long>(size - h.dibStart));
     }
 
@@ -259,29 +270,31 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     }
     if (h.width <= 0 || h.height == 0) {
         return refuse(error, errorSize, "Image file conversion error: invalid size %lld x %lld.",
-             static_cast<long long>(h.width), static_cast<long long>(signedHeight));
+                      static_cast<long long>(h.width), static_cast<long long>(signedHeight));
     }
     if (h.width > MAX_IMAGE_SIDE || h.height > MAX_IMAGE_SIDE) {
-        return refuse(error, errorSize, "Image file conversion error: %lld x %lld pixels is over the limit of %d pixels a side.",
-                      static_cast<long long>(h.width), static_cast<long long>(h.height), MAX_IMAGE_SIDE);
+        return refuse(
+            error, errorSize,
+            "Image file conversion error: %lld x %lld pixels is over the limit of %d pixels a side.",
+            static_cast<long long>(h.width), static_cast<long long>(h.height), MAX_IMAGE_SIDE);
     }
     if (h.width * h.height > MAX_IMAGE_PIXELS) {
-        return refuse(error, errorSize, "Image file conversion error: %lld x %lld pixels is over the limit of %lld pixels in all.",
-                      static_cast<long long>(h.width), static_cast<long long>(h.height),
-                      static_cast<long long>(MAX_IMAGE_PIXELS));
+        return refuse(
+            error, errorSize,
+            "Image file conversion error: %lld x %lld pixels is over the limit of %lld pixels in all.",
+            static_cast<long long>(h.width), static_cast<long long>(h.height),
+            static_cast<long long>(MAX_IMAGE_PIXELS));
     }
     if (h.os2 && (h.compression == BI_BITFIELDS || h.compression == BI_JPEG)) {
-        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).", h.compression,
-             h.compression == BI_BITFIELDS ? "Huffman 1D" : "RLE24");
+        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (OS/2 %s).",
+                      h.compression, h.compression == BI_BITFIELDS ? "Huffman 1D" : "RLE24");
     }
     if (!h.os2 && (h.compression == BI_JPEG || h.compression == BI_PNG)) {
-        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u (embedded %s).", h.compression,
-             h.compression == BI_JPEG ? "JPEG" : "PNG");
+        return refuse(error, errorSize,
+                      "Image file conversion error: unsupported compression %u (embedded %s).", h.compression,
+                      h.compression == BI_JPEG ? "JPEG" : "PNG");
     }
-    switch (h.bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
-        break;
-    default:
+    if (!isKnownBitCount(h.bitCount)) {
         return refuse(error, errorSize, "Image file conversion error: unsupported bit count %u.", h.bitCount);
     }
 
@@ -290,18 +303,21 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
         const uint32_t needed = h.compression == BI_RLE8 ? 8 : 4;
         if (h.bitCount != needed) {
             return refuse(error, errorSize, "Image file conversion error: %s compression with bit count %u.",
-                 compressionName(h.compression), h.bitCount);
+                          compressionName(h.compression), h.bitCount);
         }
         if (h.topDown) {
-            return refuse(error, errorSize, "Image file conversion error: %s compressed rows cannot be top-down.",
-                 compressionName(h.compression));
+            return refuse(error, errorSize,
+                          "Image file conversion error: %s compressed rows cannot be top-down.",
+                          compressionName(h.compression));
         }
     } else if (bitFields) {
         if (h.bitCount != 16 && h.bitCount != 32) {
-            return refuse(error, errorSize, "Image file conversion error: bit fields with bit count %u.", h.bitCount);
+            return refuse(error, errorSize, "Image file conversion error: bit fields with bit count %u.",
+                          h.bitCount);
         }
     } else if (h.compression != BI_RGB) {
-        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u.", h.compression);
+        return refuse(error, errorSize, "Image file conversion error: unsupported compression %u.",
+                      h.compression);
     }
 
     if (bitFields) {
@@ -445,7 +461,8 @@ void decodeIndexedRow(const uint8_t *src, int64_t width, unsigned bitCount, cons
     const unsigned mask = (1u << bitCount) - 1;
     for (int64_t x = 0; x < width; ++x, out += 3) {
         const uint64_t bit = static_cast<uint64_t>(x) * bitCount;
-        const unsigned shift = 8 - bitCount - static_cast<unsigned>(bit % 8);  // leftmost pixel in the high bits
+        // The leftmost pixel is in the high bits.
+        const unsigned shift = 8 - bitCount - static_cast<unsigned>(bit % 8);
         const Rgb &c = palette[(src[bit / 8] >> shift) & mask];
         out[0] = c.r;
         out[1] = c.g;
@@ -501,8 +518,10 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
             entries = entries < room ? entries : room;
         }
         if (paletteStart + entries * h.paletteEntrySize > size) {
-            return fail(error, errorSize, "Image file conversion error: the palette of %llu colour%s runs past the end of the file.",
-                        static_cast<unsigned long long>(entries), plural(entries));
+            return fail(
+                error, errorSize,
+                "Image file conversion error: the palette of %llu colour%s runs past the end of the file.",
+                static_cast<unsigned long long>(entries), plural(entries));
         }
         for (uint64_t i = 0; i < entries; ++i) {
             const uint8_t *entry = data + paletteStart + i * h.paletteEntrySize;
@@ -513,13 +532,15 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
     const uint64_t dataStart =
         h.hasFileHeader ? h.fileOffBits : paletteStart + declaredEntries * h.paletteEntrySize;
     if (dataStart >= size && h.hasFileHeader) {
-        return fail(error, errorSize, "Image file conversion error: pixel data offset %llu is past the end of the %zu-byte file.",
-                    static_cast<unsigned long long>(dataStart), size);
+        return fail(
+            error, errorSize,
+            "Image file conversion error: pixel data offset %llu is past the end of the %zu-byte file.",
+            static_cast<unsigned long long>(dataStart), size);
     }
     if (dataStart >= size) {
         return fail(error, errorSize,
-                    "Image file conversion error: the pixel data, computed to start at byte %llu after the header and "
-                    "palette, is past the end of the %zu-byte file.",
+                    "Image file conversion error: the pixel data, computed to start at byte %llu after "
+                    "the header and palette, is past the end of the %zu-byte file.",
                     static_cast<unsigned long long>(dataStart), size);
     }
 
@@ -529,9 +550,10 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
         const uint64_t lastRowBytes = (static_cast<uint64_t>(h.width) * h.bitCount + 7) / 8;
         const uint64_t needed = rowStride * static_cast<uint64_t>(h.height - 1) + lastRowBytes;
         if (size - dataStart < needed) {
-            return fail(error, errorSize, "Image file conversion error: pixel data is cut off: %llu bytes needed, %llu present.",
-                        static_cast<unsigned long long>(needed),
-                        static_cast<unsigned long long>(size - dataStart));
+            return fail(
+                error, errorSize,
+                "Image file conversion error: pixel data is cut off: %llu bytes needed, %llu present.",
+                static_cast<unsigned long long>(needed), static_cast<unsigned long long>(size - dataStart));
         }
     }
 
@@ -541,7 +563,8 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
     if (image == nullptr || pixels == nullptr) {
         std::free(image);
         std::free(pixels);
-        return fail(error, errorSize, "Out of memory: %llu bytes for the pixels.", static_cast<unsigned long long>(pixelBytes));
+        return fail(error, errorSize, "Out of memory: %llu bytes for the pixels.",
+                    static_cast<unsigned long long>(pixelBytes));
     }
     image->width = static_cast<int32_t>(h.width);
     image->height = static_cast<int32_t>(h.height);
@@ -575,8 +598,8 @@ RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize)
     if (fd < 0) {
         const int openErrno = errno;
         if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
-            return fail(error, errorSize, "Failed to open DIB file %s: it is %s, not a regular file.", fileName,
-                        fileKind(info.st_mode));
+            return fail(error, errorSize, "Failed to open DIB file %s: it is %s, not a regular file.",
+                        fileName, fileKind(info.st_mode));
         }
         return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(openErrno));
     }
@@ -593,8 +616,9 @@ RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize)
     const uint64_t fileSize = static_cast<uint64_t>(info.st_size);
     if (fileSize > MAX_FILE_SIZE) {
         close(fd);
-        return fail(error, errorSize, "%s: the file of %llu bytes is over the size limit of %llu bytes.", fileName,
-                    static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(MAX_FILE_SIZE));
+        return fail(error, errorSize, "%s: the file of %llu bytes is over the size limit of %llu bytes.",
+                    fileName, static_cast<unsigned long long>(fileSize),
+                    static_cast<unsigned long long>(MAX_FILE_SIZE));
     }
 
     // Never more than fstat reported: a file that grows meanwhile is read as it was.
@@ -609,7 +633,8 @@ RgbImage *loadBmpFile(const char *fileName, char *error, size_t errorSize)
         if (n < 0) {
             const int readErrno = errno;
             close(fd);
-            return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName, std::strerror(readErrno));
+            return fail(error, errorSize, "Failed to open DIB file %s: %s.", fileName,
+                        std::strerror(readErrno));
         }
         if (n == 0) {
             break;  // it shrank since fstat

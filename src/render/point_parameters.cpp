@@ -20,10 +20,8 @@ void choosePointParameters(const char *extensions, GlFunctionLookup lookup)
     if (extensions == nullptr || std::strstr(extensions, "GL_ARB_point_parameters") == nullptr) {
         return;
     }
-    glPointParameterfARB =
-        reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(lookup("glPointParameterfARB"));
-    glPointParameterfvARB =
-        reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(lookup("glPointParameterfvARB"));
+    glPointParameterfARB = reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(lookup("glPointParameterfARB"));
+    glPointParameterfvARB = reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(lookup("glPointParameterfvARB"));
     pointParametersAvailable = glPointParameterfARB != nullptr && glPointParameterfvARB != nullptr;
 }
 

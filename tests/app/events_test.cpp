@@ -49,7 +49,8 @@ TEST_F(EventDrain, EndsOnAKeyPressOrACloseRequest)
 
 TEST_F(EventDrain, OtherEventsAreDiscarded)
 {
-    for (const Uint8 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_ACTIVEEVENT, SDL_MOUSEBUTTONDOWN, SDL_VIDEOEXPOSE}) {
+    for (const Uint8 type :
+         {SDL_KEYUP, SDL_MOUSEMOTION, SDL_ACTIVEEVENT, SDL_MOUSEBUTTONDOWN, SDL_VIDEOEXPOSE}) {
         push(type);
         EXPECT_FALSE(drainEvents()) << "event type " << int(type);
         EXPECT_EQ(queued(SDL_ALLEVENTS), 0) << "event type " << int(type);

@@ -46,15 +46,18 @@ TEST_P(Decode, GivesTheExpectedPixels)
     const int w = c.width;
     for (int i = 0; i < w * c.height && image->width == w && image->height == c.height; ++i) {
         const Rgb8 got = {image->pixels[i * 3], image->pixels[i * 3 + 1], image->pixels[i * 3 + 2]};
-        EXPECT_TRUE(got == c.expected[i]) << "pixel " << i % w << "," << i / w << ": got " << int(got.r) << " "
-                                          << int(got.g) << " " << int(got.b) << ", expected " << int(c.expected[i].r)
-                                          << " " << int(c.expected[i].g) << " " << int(c.expected[i].b);
+        EXPECT_TRUE(got == c.expected[i])
+            << "pixel " << i % w << "," << i / w << ": got " << int(got.r) << " " << int(got.g) << " "
+            << int(got.b) << ", expected " << int(c.expected[i].r) << " " << int(c.expected[i].g) << " "
+            << int(c.expected[i].b);
     }
     freeRgbImage(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Decode, ::testing::ValuesIn(decodeCases()),
-                         [](const ::testing::TestParamInfo<DecodeCase> &test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<DecodeCase> &test) {
+                             return std::string(test.param.name);
+                         });
 
 class Refuse : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -70,7 +73,9 @@ TEST_P(Refuse, WithItsReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Refuse, ::testing::ValuesIn(refusalCases()),
-                         [](const ::testing::TestParamInfo<RefusalCase> &test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase> &test) {
+                             return std::string(test.param.name);
+                         });
 
 TEST(Decode, NullBufferIsRefused)
 {
@@ -191,6 +196,8 @@ TEST_P(LoadNonFile, IsRefusedAtOnceSayingWhatItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LoadNonFile, ::testing::ValuesIn(NON_FILE_CASES),
-                         [](const ::testing::TestParamInfo<NonFileCase> &test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<NonFileCase> &test) {
+                             return std::string(test.param.name);
+                         });
 
 }  // namespace

@@ -79,24 +79,27 @@ Result check(const Entry &e, int tolerance)
     Result result = {Outcome::Matches, ""};
     int width = 0, height = 0, channels = 0;
     const std::string referencePath = std::string(BMPSUITE_DIR) + "/" + e.reference;
-    stbi_uc *reference = e.reference == "-" ? nullptr : stbi_load(referencePath.c_str(), &width, &height, &channels, 4);
+    stbi_uc *reference =
+        e.reference == "-" ? nullptr : stbi_load(referencePath.c_str(), &width, &height, &channels, 4);
     if (reference == nullptr) {
         result = {Outcome::Differs, "no reference to compare with"};
     } else if (width != image->width || height != image->height) {
-        result = {Outcome::Differs, "size " + std::to_string(image->width) + " x " + std::to_string(image->height) +
-                                        ", reference " + std::to_string(width) + " x " + std::to_string(height)};
+        result = {Outcome::Differs, "size " + std::to_string(image->width) + " x " +
+                                        std::to_string(image->height) + ", reference " +
+                                        std::to_string(width) + " x " + std::to_string(height)};
     } else {
         for (int y = 0; y < height && result.outcome == Outcome::Matches; ++y) {
             for (int x = 0; x < width; ++x) {
                 const stbi_uc *want = reference + (static_cast<size_t>(y) * width + x) * 4;  // top row first
                 const uint8_t *got = image->pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-                const bool differs = std::abs(got[0] - want[0]) > tolerance || std::abs(got[1] - want[1]) > tolerance ||
+                const bool differs = std::abs(got[0] - want[0]) > tolerance ||
+                                     std::abs(got[1] - want[1]) > tolerance ||
                                      std::abs(got[2] - want[2]) > tolerance;
                 if (want[3] != 0 && differs) {
                     std::ostringstream detail;
-                    detail << "pixel " << x << "," << y << " from the top is " << int(got[0]) << " " << int(got[1])
-                           << " " << int(got[2]) << ", reference " << int(want[0]) << " " << int(want[1]) << " "
-                           << int(want[2]);
+                    detail << "pixel " << x << "," << y << " from the top is " << int(got[0]) << " "
+                           << int(got[1]) << " " << int(got[2]) << ", reference " << int(want[0]) << " "
+                           << int(want[1]) << " " << int(want[2]);
                     result = {Outcome::Differs, detail.str()};
                     break;
                 }
@@ -133,9 +136,12 @@ protected:
             switch (r.outcome) {
             case Outcome::Matches: std::cout << "  " << e.file << ": decoded, matches\n"; break;
             case Outcome::Refused: std::cout << "  " << e.file << ": refused: " << r.detail << "\n"; break;
-            case Outcome::Differs: std::cout << "  " << e.file << ": decoded, differs: " << r.detail << "\n"; break;
+            case Outcome::Differs:
+                std::cout << "  " << e.file << ": decoded, differs: " << r.detail << "\n";
+                break;
             case Outcome::DiffersByItsProfile:
-                std::cout << "  " << e.file << ": decoded, its colour profile not applied: " << r.detail << "\n";
+                std::cout << "  " << e.file << ": decoded, its colour profile not applied: " << r.detail
+                          << "\n";
                 break;
             }
             switch (r.outcome) {
@@ -152,8 +158,9 @@ protected:
             case Outcome::DiffersByItsProfile: ++profiles; break;
             }
         }
-        std::cout << folder << "/: " << matches << " decoded to the reference, " << differs << " decoded otherwise, "
-                  << refused << " refused, " << profiles << " decoded without their colour profile\n";
+        std::cout << folder << "/: " << matches << " decoded to the reference, " << differs
+                  << " decoded otherwise, " << refused << " refused, " << profiles
+                  << " decoded without their colour profile\n";
         EXPECT_GT(matches + differs + refused, 0) << "no files in " << folder << "/";
     }
 

@@ -75,9 +75,9 @@ std::vector<uint8_t> readFile(const std::string &path)
             const uint8_t *got = image->pixels + ((HEIGHT - 1 - y) * width + x) * 3;  // bottom row first
             if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
                 result = ::testing::AssertionFailure()
-                         << "pixel " << x << "," << y << " from the top is " << int(got[0]) << " " << int(got[1])
-                         << " " << int(got[2]) << ", written as " << int(want.r) << " " << int(want.g) << " "
-                         << int(want.b);
+                         << "pixel " << x << "," << y << " from the top is " << int(got[0]) << " "
+                         << int(got[1]) << " " << int(got[2]) << ", written as " << int(want.r) << " "
+                         << int(want.g) << " " << int(want.b);
             }
         }
     }

@@ -44,7 +44,8 @@ struct Reference {
     {
         volatile double quotient = draw() / 32767.0;
         volatile float t = static_cast<float>(quotient);
-        volatile double blend = static_cast<double>(lo) + (static_cast<double>(hi) - lo) * static_cast<double>(t);
+        volatile double blend =
+            static_cast<double>(lo) + (static_cast<double>(hi) - lo) * static_cast<double>(t);
         return static_cast<float>(blend);
     }
 };
@@ -138,7 +139,8 @@ TEST(ParticlePool, FillingMatchesTheRules)
         const float velocity[3] = {p.velocity.x, p.velocity.y, p.velocity.z};
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(sameBits(color[k], expected[i].color[k])) << "particle " << i << " colour " << k;
-            ASSERT_TRUE(sameBits(velocity[k], expected[i].velocity[k])) << "particle " << i << " velocity " << k;
+            ASSERT_TRUE(sameBits(velocity[k], expected[i].velocity[k]))
+                << "particle " << i << " velocity " << k;
         }
         ASSERT_EQ(p.position.x, 0.0f);
         ASSERT_EQ(p.position.y, 0.0f);
@@ -152,13 +154,13 @@ TEST(ParticlePool, FirstParticleHasItsExactValues)
 {
     fillFresh();
     const Particle &p = particles[0];
-    const float expected[6] = {0x1.48029p-10f, 0x1.208e42p-1f, 0x1.8be318p-3f,
+    const float expected[6] = {0x1.48029p-10f, 0x1.208e42p-1f,  0x1.8be318p-3f,
                                0x1.94ac1ep-8f, 0x1.bdb198p-10f, -0x1.a617d6p-12f};
     const float actual[6] = {p.color.r, p.color.g, p.color.b, p.velocity.x, p.velocity.y, p.velocity.z};
     const char *const names[6] = {"red", "green", "blue", "velocity x", "velocity y", "velocity z"};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_TRUE(sameBits(actual[k], expected[k])) << names[k] << ": " << std::hexfloat << actual[k] << ", expected "
-                                                      << expected[k];
+        EXPECT_TRUE(sameBits(actual[k], expected[k]))
+            << names[k] << ": " << std::hexfloat << actual[k] << ", expected " << expected[k];
     }
 }
 
@@ -214,8 +216,10 @@ TEST(ParticlePool, AfterFiveHundredStepsEveryParticleIsWithinFiveUnits)
         const float position[3] = {p.position.x, p.position.y, p.position.z};
         const float velocity[3] = {p.velocity.x, p.velocity.y, p.velocity.z};
         for (int axis = 0; axis < 3; ++axis) {
-            ASSERT_LE(std::fabs(position[axis]), 5.0f) << "particle " << i << ", axis " << "xyz"[axis];
-            ASSERT_NEAR(position[axis], 500.0f * velocity[axis], 1e-4f) << "particle " << i << ", axis " << "xyz"[axis];
+            const char name = "xyz"[axis];
+            ASSERT_LE(std::fabs(position[axis]), 5.0f) << "particle " << i << ", axis " << name;
+            ASSERT_NEAR(position[axis], 500.0f * velocity[axis], 1e-4f)
+                << "particle " << i << ", axis " << name;
         }
     }
 }

@@ -51,7 +51,8 @@ std::vector<double> numbersIn(const std::string &call)
     static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
     std::vector<double> values;
     const std::string arguments = call.substr(call.find('('));
-    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), number); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), number);
+         it != std::sregex_iterator(); ++it) {
         values.push_back(std::stod(it->str()));
     }
     return values;
@@ -96,7 +97,8 @@ protected:
         // SDL's own calls come first, and a viewport that apitrace records of the new context
         // (marked "// fake"); the program's calls begin with its own viewport.
         first_ = 0;
-        while (first_ < calls_.size() && calls_[first_] != "glViewport(x = 0, y = 0, width = 800, height = 600)") {
+        while (first_ < calls_.size() &&
+               calls_[first_] != "glViewport(x = 0, y = 0, width = 800, height = 600)") {
             ++first_;
         }
         ASSERT_LT(first_, calls_.size()) << "no viewport of 800 x 600 in the trace";
@@ -114,7 +116,8 @@ protected:
     {
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_TRUE(startsWith(call(at + i), expected[i]))
-                << "call " << i << " of " << where << " is\n  " << call(at + i) << "\nexpected\n  " << expected[i];
+                << "call " << i << " of " << where << " is\n  " << call(at + i) << "\nexpected\n  "
+                << expected[i];
         }
     }
 
@@ -152,8 +155,8 @@ TEST_F(GlCalls, StartUpSetsTheViewTextureAndStateInOrder)
         "glLoadIdentity()",
         "glBindTexture(target = GL_TEXTURE_2D, texture = 0)",
         "glPixelStorei(pname = GL_UNPACK_ALIGNMENT, param = 1)",
-        "glTexImage2D(target = GL_TEXTURE_2D, level = 0, internalformat = 3, width = 64, height = 64, border = 0, "
-        "format = GL_RGB, type = GL_UNSIGNED_BYTE, pixels = blob(12288))",
+        "glTexImage2D(target = GL_TEXTURE_2D, level = 0, internalformat = 3, width = 64, height = 64, "
+        "border = 0, format = GL_RGB, type = GL_UNSIGNED_BYTE, pixels = blob(12288))",
         "glTexParameteri(target = GL_TEXTURE_2D, pname = GL_TEXTURE_MIN_FILTER, param = GL_LINEAR)",
         "glTexParameteri(target = GL_TEXTURE_2D, pname = GL_TEXTURE_MAG_FILTER, param = GL_LINEAR)",
         "glClearColor(red = 0, green = 0, blue = 0, alpha = 0)",
@@ -180,9 +183,13 @@ TEST_F(GlCalls, ProjectionUsesTheWidenedSinglePrecisionNearDistance)
     const double radians = 45.0 / 2.0 * 3.14159265358979323846 / 180.0;
     const double cotangent = std::cos(radians) / std::sin(radians);
     const double depth = farDistance - nearDistance;
-    const double expected[16] = {cotangent / (800.0 / 600.0), 0, 0, 0, 0, cotangent, 0, 0, 0, 0,
-                                 -(farDistance + nearDistance) / depth, -1, 0, 0,
-                                 -2.0 * nearDistance * farDistance / depth, 0};
+    // Column by column, as OpenGL keeps it.
+    // clang-format off
+    const double expected[16] = {cotangent / (800.0 / 600.0), 0, 0, 0,
+                                 0, cotangent, 0, 0,
+                                 0, 0, -(farDistance + nearDistance) / depth, -1,
+                                 0, 0, -2.0 * nearDistance * farDistance / depth, 0};
+    // clang-format on
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(m[i], expected[i], 1e-14) << "element " << i;
     }
@@ -218,7 +225,8 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
             return;  // the rest of the frame would not line up
         }
         const double maxSize = std::min(numbersIn(call(at + 6)).at(0), 255.0);
-        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize) << "the point size is the queried maximum, up to 255";
+        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize)
+            << "the point size is the queried maximum, up to 255";
         EXPECT_EQ(numbersIn(call(at + 8)).back(), maxSize);
         at += head.size();
 

@@ -99,7 +99,8 @@ protected:
     {
         XWindowAttributes attributes;
         XGetWindowAttributes(display_, window, &attributes);
-        XImage *image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        XImage *image =
+            XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
         Screenshot shot;
         if (image == nullptr) {
             return shot;
@@ -185,7 +186,8 @@ TEST_P(WholeProgram, ShowsAColouredBurst)
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         shot = screenshot(window);
-    } while ((shot.lit < 800 * 600 / 50 || shot.colours.size() < 200) && std::chrono::steady_clock::now() < deadline);
+    } while ((shot.lit < 800 * 600 / 50 || shot.colours.size() < 200) &&
+             std::chrono::steady_clock::now() < deadline);
     EXPECT_GT(shot.lit, 800 * 600 / 50) << "the frame stays nearly black";
     EXPECT_GE(shot.colours.size(), 200u) << "too few colours for 1200 coloured sprites";
     requestClose(window);
@@ -199,14 +201,17 @@ TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
         std::string prefix;  // then SDL's own text and the end of the line
     };
     // An unknown driver makes SDL_Init fail; the dummy driver has no OpenGL video mode.
-    for (const Case &c : {Case{"no-such-driver", "Error SDL_Init : "}, Case{"dummy", "Error SDL_SetVideoMode : "}}) {
+    for (const Case &c :
+         {Case{"no-such-driver", "Error SDL_Init : "}, Case{"dummy", "Error SDL_SetVideoMode : "}}) {
         auto program = start(PROGRAM_DIR, c.videoDriver);
         EXPECT_EQ(program->waitForExit(), 1) << c.videoDriver;
         const std::string output = program->output();
         EXPECT_EQ(output.rfind(c.prefix, 0), 0u) << c.videoDriver << ": " << output;
-        EXPECT_GT(output.size(), c.prefix.size() + 1) << c.videoDriver << ": SDL's text is missing: " << output;
+        EXPECT_GT(output.size(), c.prefix.size() + 1)
+            << c.videoDriver << ": SDL's text is missing: " << output;
         EXPECT_EQ(output.back(), '\n') << c.videoDriver;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.videoDriver << ": one line: " << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
+            << c.videoDriver << ": one line: " << output;
     }
 }
 
@@ -229,7 +234,10 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         // The first four bytes, "not ", read as a header size.
         {"text", "not a picture at all\n", "particle.bmp: Unknown DIB file format: header size 544501614.\n"},
         // A file header and the first 8 bytes of a 40-byte header: its size and width.
-        {"cut off", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0" "\x28\0\0\0\x40\0\0\0", 22),
+        {"cut off",
+         std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0"
+                     "\x28\0\0\0\x40\0\0\0",
+                     22),
          "particle.bmp: Image file conversion error: the 40-byte header is cut off after 8 bytes.\n"},
     };
     for (const Case &c : cases) {
@@ -253,7 +261,9 @@ TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
-                         [](const ::testing::TestParamInfo<Variant> &test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<Variant> &test) {
+                             return std::string(test.param.name);
+                         });
 
 // What a terminal shows, read from a real terminal emulator (tmux) with its own server.
 class Terminal {
@@ -263,7 +273,8 @@ public:
 
     bool start(const std::string &command)
     {
-        const std::string line = "tmux -S '" + socket_ + "' -f /dev/null new-session -d -x 120 -y 30 \"" + command + "\"";
+        const std::string line =
+            "tmux -S '" + socket_ + "' -f /dev/null new-session -d -x 120 -y 30 \"" + command + "\"";
         return std::system(line.c_str()) == 0;
     }
 
@@ -293,9 +304,10 @@ private:
 TEST(InATerminal, WithNoDisplayTheFailureStaysOnTheScreen)
 {
     Terminal terminal;
-    const std::string run = std::string("cd ") + PROGRAM_DIR +
-                            " && env -u DISPLAY -u SDL_VIDEODRIVER -u LD_LIBRARY_PATH TERM=xterm ./spriteburst;"
-                            " echo status \\$?; sleep 60";
+    const std::string run =
+        std::string("cd ") + PROGRAM_DIR +
+        " && env -u DISPLAY -u SDL_VIDEODRIVER -u LD_LIBRARY_PATH TERM=xterm ./spriteburst;"
+        " echo status \\$?; sleep 60";
     ASSERT_TRUE(terminal.start(run));
     std::string screen;
     for (int i = 0; i < 200 && screen.find("status ") == std::string::npos; ++i) {

@@ -100,8 +100,8 @@ TEST(SpriteSize, IsTheDriversLargestUpTo255Pixels)
     struct Case {
         GLfloat reported, drawn;
     };
-    for (const Case c : {Case{64.0f, 64.0f}, Case{255.0f, 255.0f}, Case{255.875f, 255.0f}, Case{1023.0f, 255.0f},
-                         Case{2047.0f, 255.0f}, Case{8192.0f, 255.0f}}) {
+    for (const Case c : {Case{64.0f, 64.0f}, Case{255.0f, 255.0f}, Case{255.875f, 255.0f},
+                         Case{1023.0f, 255.0f}, Case{2047.0f, 255.0f}, Case{8192.0f, 255.0f}}) {
         EXPECT_EQ(spriteSizeFor(c.reported), c.drawn) << "a driver that reports " << c.reported;
     }
 }
@@ -123,7 +123,8 @@ TEST_F(DrawPass, NearParticleIsAMaximumSquareInTheCentre)
 TEST_F(DrawPass, SizeFollowsTheAttenuationFormula)
 {
     const double a = 0.0, b = 0.0, c = 0.01, minSize = 1.0;
-    for (const float d : {0.5f, 2.0f, 6.0f, 10.0f, 12.0f, 16.0f, 20.0f, 31.0f, 40.0f, 64.0f, 100.0f, 255.0f, 500.0f}) {
+    for (const float d :
+         {0.5f, 2.0f, 6.0f, 10.0f, 12.0f, 16.0f, 20.0f, 31.0f, 40.0f, 64.0f, 100.0f, 255.0f, 500.0f}) {
         const double formula = maxSize * std::sqrt(1.0 / (a + b * d + c * d * d));
         const double expected = std::min(std::max(formula, minSize), static_cast<double>(maxSize));
         const Box box = litBox(draw({onViewAxis(d)}));
@@ -156,10 +157,11 @@ TEST_F(DrawPass, TextureCornersFollowThePointSpriteRule)
         int dx, dy;  // from the centre, window y pointing up
         Pixel expected;
     };
-    for (const Corner c : {Corner{"top left", -1, 1, {255, 0, 0}}, Corner{"top right", 1, 1, {0, 255, 0}},
-                           Corner{"bottom left", -1, -1, {0, 0, 255}},
-                           Corner{"bottom right", 1, -1, {255, 255, 255}}}) {
-        EXPECT_TRUE(pixelIs(frame, CENTRE_X + c.dx * quarter, CENTRE_Y + c.dy * quarter, c.expected)) << c.name;
+    for (const Corner c :
+         {Corner{"top left", -1, 1, {255, 0, 0}}, Corner{"top right", 1, 1, {0, 255, 0}},
+          Corner{"bottom left", -1, -1, {0, 0, 255}}, Corner{"bottom right", 1, -1, {255, 255, 255}}}) {
+        EXPECT_TRUE(pixelIs(frame, CENTRE_X + c.dx * quarter, CENTRE_Y + c.dy * quarter, c.expected))
+            << c.name;
     }
 }
 
@@ -204,8 +206,14 @@ TEST_F(DrawPass, PointSpriteModeIsOffAfterwards)
 }
 
 int pointParameterCalls = 0;
-void APIENTRY countingPointParameterf(GLenum, GLfloat) { ++pointParameterCalls; }
-void APIENTRY countingPointParameterfv(GLenum, const GLfloat *) { ++pointParameterCalls; }
+void APIENTRY countingPointParameterf(GLenum, GLfloat)
+{
+    ++pointParameterCalls;
+}
+void APIENTRY countingPointParameterfv(GLenum, const GLfloat *)
+{
+    ++pointParameterCalls;
+}
 
 TEST_F(DrawPass, WithoutTheExtensionEveryParticleIsDrawnUnattenuated)
 {

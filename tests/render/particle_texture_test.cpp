@@ -87,7 +87,8 @@ TEST_F(ParticleTexture, HasTheFilesSizeAndRows)
         for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.width; ++x) {
                 const uint8_t *texel = &texels[(static_cast<size_t>(y) * size.width + x) * 3];
-                EXPECT_TRUE(rgbIs(texel, x, y, {x * 40, y * 60, x + y})) << size.width << " x " << size.height;
+                EXPECT_TRUE(rgbIs(texel, x, y, {x * 40, y * 60, x + y}))
+                    << size.width << " x " << size.height;
             }
         }
     }
@@ -120,7 +121,9 @@ TEST_F(ParticleTexture, DamagedFileIsReportedAndRefused)
     writePicture(bytes);
     char error[512] = "";
     EXPECT_FALSE(loadParticleTexture(error, sizeof error));
-    EXPECT_STREQ(error, "particle.bmp: Image file conversion error: pixel data is cut off: 48 bytes needed, 38 present.");
+    EXPECT_STREQ(
+        error,
+        "particle.bmp: Image file conversion error: pixel data is cut off: 48 bytes needed, 38 present.");
 }
 
 }  // namespace

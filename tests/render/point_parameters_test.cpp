@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "gl_window.h"
 #include "gl_lookup.h"
+#include "gl_window.h"
 #include "point_parameters.h"
 
 namespace {
 
-void APIENTRY fakePointParameterf(GLenum, GLfloat) {}
-void APIENTRY fakePointParameterfv(GLenum, const GLfloat *) {}
+void APIENTRY fakePointParameterf(GLenum, GLfloat)
+{
+}
+void APIENTRY fakePointParameterfv(GLenum, const GLfloat *)
+{
+}
 
 std::set<std::string> knownNames;
 int lookupCalls = 0;
@@ -68,14 +72,31 @@ TEST_P(Loader, SetsThePointersAndTheFlag)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Loader,
     ::testing::Values(
-        LoaderCase{"ListedAndBothFound", "GL_ARB_multitexture GL_ARB_point_parameters GL_ARB_point_sprite",
-                   {BOTH, VECTOR}, true, true, true, 2},
-        LoaderCase{"ListedWithoutTheVectorFunction", "GL_ARB_point_parameters", {BOTH}, false, true, false, 2},
-        LoaderCase{"ListedWithoutTheScalarFunction", "GL_ARB_point_parameters", {VECTOR}, false, false, true, 2},
-        LoaderCase{"NotListed", "GL_ARB_multitexture GL_EXT_point_parameters", {BOTH, VECTOR}, false, false,
-                   false, 0},
-        LoaderCase{"LongerNameContainingIt", "GL_ARB_point_parameters_extended", {BOTH, VECTOR}, true, true,
-                   true, 2},
+        LoaderCase{"ListedAndBothFound",
+                   "GL_ARB_multitexture GL_ARB_point_parameters GL_ARB_point_sprite",
+                   {BOTH, VECTOR},
+                   true,
+                   true,
+                   true,
+                   2},
+        LoaderCase{
+            "ListedWithoutTheVectorFunction", "GL_ARB_point_parameters", {BOTH}, false, true, false, 2},
+        LoaderCase{
+            "ListedWithoutTheScalarFunction", "GL_ARB_point_parameters", {VECTOR}, false, false, true, 2},
+        LoaderCase{"NotListed",
+                   "GL_ARB_multitexture GL_EXT_point_parameters",
+                   {BOTH, VECTOR},
+                   false,
+                   false,
+                   false,
+                   0},
+        LoaderCase{"LongerNameContainingIt",
+                   "GL_ARB_point_parameters_extended",
+                   {BOTH, VECTOR},
+                   true,
+                   true,
+                   true,
+                   2},
         LoaderCase{"EmptyString", "", {BOTH, VECTOR}, false, false, false, 0},
         LoaderCase{"NoString", nullptr, {BOTH, VECTOR}, false, false, false, 0}),
     [](const ::testing::TestParamInfo<LoaderCase> &test) { return std::string(test.param.name); });

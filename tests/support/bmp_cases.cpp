@@ -58,7 +58,8 @@ BmpSpec pal8Spec()
 }
 
 // The 24-bit picture used by the direct-colour cases, bottom row first.
-const std::vector<Rgb8> DIRECT = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {18, 52, 86}};
+const std::vector<Rgb8> DIRECT = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},
+                                  {255, 255, 255}, {0, 0, 0},   {18, 52, 86}};
 
 std::vector<uint8_t> bgrRow(const Rgb8 *pixels)
 {
@@ -99,8 +100,10 @@ std::vector<uint8_t> u32Row(std::vector<uint32_t> values)
 }
 
 // Full, half and lowest channel values and what they scale to: 5 bits each, or 5-6-5.
-const std::vector<Rgb8> SCALED555 = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {132, 132, 132}, {0, 0, 0}, {8, 8, 8}};
-const std::vector<Rgb8> SCALED565 = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {132, 130, 132}, {0, 0, 0}, {8, 4, 8}};
+const std::vector<Rgb8> SCALED555 = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},
+                                     {132, 132, 132}, {0, 0, 0},   {8, 8, 8}};
+const std::vector<Rgb8> SCALED565 = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},
+                                     {132, 130, 132}, {0, 0, 0},   {8, 4, 8}};
 
 }  // namespace
 
@@ -131,8 +134,8 @@ std::vector<DecodeCase> decodeCases()
     s = pal8Spec();
     s.colorsUsed = 4;  // indices 200 and 7 lie past the palette
     s.palette = palette(4);
-    cases.push_back({"Pal8ShortPaletteReadsBlackPastIt", buildBmp(s),
-                     {BLACK, pal(0), BLACK, pal(1), pal(2), pal(3)}});
+    cases.push_back(
+        {"Pal8ShortPaletteReadsBlackPastIt", buildBmp(s), {BLACK, pal(0), BLACK, pal(1), pal(2), pal(3)}});
 
     s = pal8Spec();
     s.colorsUsed = 300;  // more than 8 bits can index: the first 256 are the palette
@@ -150,12 +153,14 @@ std::vector<DecodeCase> decodeCases()
     s = pal8Spec();
     s.headerSize = 12;
     s.palette = palette(16);  // the file header's offset shows the palette is short
-    cases.push_back({"Pal8CoreHeaderShortPalette", buildBmp(s), {BLACK, pal(0), pal(7), pal(1), pal(2), pal(3)}});
+    cases.push_back(
+        {"Pal8CoreHeaderShortPalette", buildBmp(s), {BLACK, pal(0), pal(7), pal(1), pal(2), pal(3)}});
 
     for (const uint32_t size : {16u, 20u, 36u, 64u}) {
         s = pal8Spec();
         s.headerSize = size;
-        cases.push_back({"Pal8Os2Header" + std::to_string(size), buildBmp(s), indexed({200, 0, 7}, {1, 2, 3})});
+        cases.push_back(
+            {"Pal8Os2Header" + std::to_string(size), buildBmp(s), indexed({200, 0, 7}, {1, 2, 3})});
     }
 
     for (const uint32_t size : {52u, 56u, 108u, 124u}) {
@@ -226,14 +231,16 @@ std::vector<DecodeCase> decodeCases()
     s.compression = 3;
     s.extraMasks = {0x3FF00000, 0x000FFC00, 0x000003FF};  // 10-10-10
     s.rows = {u32Row({0x3FF00000, 0x000FFC00, 0x000003FF}), u32Row({0x3FFFFFFF, 0, 0x04834568})};
-    cases.push_back({"Rgb32TenBitFields", buildBmp(s),
+    cases.push_back({"Rgb32TenBitFields",
+                     buildBmp(s),
                      {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {18, 52, 90}}});
 
     // RLE8: a run, an odd literal with its pad byte, end of line, a delta, end of bitmap.
     s = pal8Spec();
     s.compression = 1;
     s.rle = {2, 9, 0, 0, 0, 3, 4, 5, 6, 0, 0, 1};
-    cases.push_back({"Rle8RunsLiteralsEndOfLine", buildBmp(s), {pal(9), pal(9), BLACK, pal(4), pal(5), pal(6)}});
+    cases.push_back(
+        {"Rle8RunsLiteralsEndOfLine", buildBmp(s), {pal(9), pal(9), BLACK, pal(4), pal(5), pal(6)}});
     s.rle = {1, 9, 0, 2, 1, 1, 1, 8, 0, 1};  // skipped pixels stay black
     cases.push_back({"Rle8Delta", buildBmp(s), {pal(9), BLACK, BLACK, BLACK, BLACK, pal(8)}});
     s.rle = {3, 9, 0, 0, 2, 8};  // cut off: no end of bitmap, the rest stays black
@@ -251,16 +258,20 @@ std::vector<DecodeCase> decodeCases()
     s = pal8Spec();
     s.compression = 1;
     // The row above starts with a delta, so that a pixel wrongly wrapped into it would show.
-    s.rle = {4, 1, 1, 2, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1};  // the run's fourth pixel and the next run pass the row
-    cases.push_back({"Rle8RunClippedAtTheRowEnd", buildBmp(s), indexed({1, 1, 1}, {}) + BLACKS(1) + indexed({3}, {}) + BLACKS(1)});
+    s.rle = {4, 1, 1, 2, 0, 0, 0,
+             2, 1, 0, 1, 3, 0, 1};  // the run's fourth pixel and the next run pass the row
+    cases.push_back({"Rle8RunClippedAtTheRowEnd", buildBmp(s),
+                     indexed({1, 1, 1}, {}) + BLACKS(1) + indexed({3}, {}) + BLACKS(1)});
     s.rle = {1, 1, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 1, 4, 0, 1};  // a literal's last pixel passes the row
-    cases.push_back({"Rle8LiteralClippedAtTheRowEnd", buildBmp(s), indexed({1, 1, 2}, {}) + BLACKS(1) + indexed({4}, {}) + BLACKS(1)});
+    cases.push_back({"Rle8LiteralClippedAtTheRowEnd", buildBmp(s),
+                     indexed({1, 1, 2}, {}) + BLACKS(1) + indexed({4}, {}) + BLACKS(1)});
     s.rle = {0, 2, 4, 0, 1, 5, 0, 0, 1, 6, 0, 1};  // a delta past the row's end
     cases.push_back({"Rle8DeltaPastTheRowEnd", buildBmp(s), BLACKS(3) + indexed({6}, {}) + BLACKS(2)});
     s.rle = {1, 7, 0, 2, 0, 3, 1, 8, 0, 1};  // a delta past the top row
     cases.push_back({"Rle8DeltaPastTheTop", buildBmp(s), indexed({7}, {}) + BLACKS(5)});
     s.rle = {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 1};  // a third row
-    cases.push_back({"Rle8RowsPastTheTop", buildBmp(s), indexed({1}, {}) + BLACKS(2) + indexed({2}, {}) + BLACKS(2)});
+    cases.push_back(
+        {"Rle8RowsPastTheTop", buildBmp(s), indexed({1}, {}) + BLACKS(2) + indexed({2}, {}) + BLACKS(2)});
 
     s.bitCount = 4;
     s.compression = 2;
@@ -272,8 +283,8 @@ std::vector<DecodeCase> decodeCases()
     // number of pixels: 7 pixels take 4 bytes and no pad, 6 pixels 3 bytes and a pad.
     s.width = 7;
     s.rle = {0, 7, 0x12, 0x34, 0x56, 0x70, 0, 0, 0, 6, 0x9A, 0xBC, 0xDE, 0, 1, 0xF0, 0, 1};
-    cases.push_back({"Rle4LiteralPadding", buildBmp(s), indexed({1, 2, 3, 4, 5, 6, 7}, {9, 10, 11, 12, 13, 14, 15}),
-                     7, 2});
+    cases.push_back({"Rle4LiteralPadding", buildBmp(s),
+                     indexed({1, 2, 3, 4, 5, 6, 7}, {9, 10, 11, 12, 13, 14, 15}), 7, 2});
 
     return cases;
 }
@@ -343,7 +354,8 @@ std::vector<RefusalCase> refusalCases()
         {"WidthZero", withU32(rgb, WIDTH, 0), "invalid size 0 x 2"},
         {"WidthNegative", withU32(rgb, WIDTH, static_cast<uint32_t>(-5)), "invalid size -5 x 2"},
         {"HeightZero", withU32(rgb, HEIGHT, 0), "invalid size 3 x 0"},
-        {"WidthPastTheCap", withU32(rgb, WIDTH, 16385), "16385 x 2 pixels is over the limit of 16384 pixels a side."},
+        {"WidthPastTheCap", withU32(rgb, WIDTH, 16385),
+         "16385 x 2 pixels is over the limit of 16384 pixels a side."},
         {"HugeBothWays", withU32(withU32(rgb, WIDTH, 0x7FFFFFFF), HEIGHT, 0x7FFFFFFF), "pixels a side"},
         {"HeightMostNegative", withU32(rgb, HEIGHT, 0x80000000), "3 x 2147483648 pixels is over the limit"},
         {"TotalPastTheCap", withU32(withU32(rgb, WIDTH, 16384), HEIGHT, 16384),
@@ -358,15 +370,16 @@ std::vector<RefusalCase> refusalCases()
         {"OffsetPastTheEnd", withU32(rgb, OFF_BITS, static_cast<uint32_t>(rgb.size())), "past the end"},
         {"OffsetHuge", withU32(rgb, OFF_BITS, 0xFFFFFFFF), "pixel data offset 4294967295 is past the end"},
         {"NoPixelsAfterThePalette", cut(pal8WithoutFileHeader, 40 + 256 * 4),
-         "the pixel data, computed to start at byte 1064 after the header and palette, is past the end of the "
+         "the pixel data, computed to start at byte 1064 after the header and palette, is past the end of "
+         "the "
          "1064-byte file."},
         {"PixelsCutOff", cut(rgb, rgb.size() - 4), "pixel data is cut off: 21 bytes needed, 20 present"},
         {"PaletteCutOff", cut(pal8, 14 + 40 + 100), "palette of 256 colours runs past the end"},
-        {"OneColourPaletteCutOff", cut(withU32(pal8, COLORS_USED, 1), 14 + 40 + 2), "palette of 1 colour runs past"},
+        {"OneColourPaletteCutOff", cut(withU32(pal8, COLORS_USED, 1), 14 + 40 + 2),
+         "palette of 1 colour runs past"},
         {"HugeColoursUsedCutOff", cut(withU32(pal8, COLORS_USED, 0xFFFFFFFF), 100), "palette"},
         {"Rle8AtBitCount24", withU32(rgb, COMPRESSION, 1), "RLE8 compression with bit count 24"},
         {"Rle4AtBitCount8", withU32(pal8, COMPRESSION, 2), "RLE4 compression with bit count 8"},
         {"RleTopDown", withU32(rle8({0, 1}), HEIGHT, static_cast<uint32_t>(-2)), "cannot be top-down"},
     };
 }
-

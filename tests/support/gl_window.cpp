@@ -48,13 +48,14 @@ Pixel pixelAt(const std::vector<uint8_t> &frame, int x, int y)
         std::abs(got.b - expected.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << " " << got.g << " "
-                                         << got.b << ", expected " << expected.r << " " << expected.g << " "
-                                         << expected.b << (tolerance > 0 ? " within " : "")
-                                         << (tolerance > 0 ? std::to_string(tolerance) : "");
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << " " << got.g << " " << got.b << ", expected "
+           << expected.r << " " << expected.g << " " << expected.b << (tolerance > 0 ? " within " : "")
+           << (tolerance > 0 ? std::to_string(tolerance) : "");
 }
 
-::testing::AssertionResult pixelIs(const std::vector<uint8_t> &frame, int x, int y, Pixel expected, int tolerance)
+::testing::AssertionResult pixelIs(const std::vector<uint8_t> &frame, int x, int y, Pixel expected,
+                                   int tolerance)
 {
     return rgbIs(&frame[(static_cast<size_t>(y) * TEST_WINDOW_WIDTH + x) * 3], x, y, expected, tolerance);
 }

@@ -13,8 +13,8 @@ struct ProgramOptions {
     std::string display;
     std::string workingDirectory;
     std::string videoDriver = "x11";
-    std::string libraryPath;              // LD_LIBRARY_PATH, when not empty
-    std::vector<std::string> wrapper;     // a command that runs the program, such as a tracer
+    std::string libraryPath;           // LD_LIBRARY_PATH, when not empty
+    std::vector<std::string> wrapper;  // a command that runs the program, such as a tracer
 };
 
 // Called in a child between fork and exec: the child gets `signal` when the test process ends,
