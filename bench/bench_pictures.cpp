@@ -9,9 +9,9 @@ uint8_t shade(int x, int y)
     return static_cast<uint8_t>((x * 7 + y * 3) ^ (x >> 2));
 }
 
-BmpSpec square(uint16_t bitCount)
+BmpContents square(uint16_t bitCount)
 {
-    BmpSpec spec;
+    BmpContents spec;
     spec.width = BENCH_SIDE;
     spec.height = BENCH_SIDE;
     spec.bitCount = bitCount;
@@ -24,7 +24,7 @@ std::vector<BenchPicture> benchPictures()
 {
     std::vector<BenchPicture> pictures;
 
-    BmpSpec rgb24 = square(24);
+    BmpContents rgb24 = square(24);
     for (int y = 0; y < BENCH_SIDE; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < BENCH_SIDE; ++x) {
@@ -36,7 +36,7 @@ std::vector<BenchPicture> benchPictures()
     }
     pictures.push_back({"rgb24", buildBmp(rgb24)});
 
-    BmpSpec pal8 = square(8);
+    BmpContents pal8 = square(8);
     for (int i = 0; i < 256; ++i) {
         pal8.palette.push_back(
             Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
@@ -51,7 +51,7 @@ std::vector<BenchPicture> benchPictures()
     pictures.push_back({"pal8", buildBmp(pal8)});
 
     // RLE8: runs of 16 pixels, with a literal of 6 at the start of every row.
-    BmpSpec rle8 = pal8;
+    BmpContents rle8 = pal8;
     rle8.rows.clear();
     rle8.compression = 1;
     for (int y = 0; y < BENCH_SIDE; ++y) {
@@ -65,7 +65,7 @@ std::vector<BenchPicture> benchPictures()
     rle8.rle.insert(rle8.rle.end(), {0, 1});
     pictures.push_back({"rle8", buildBmp(rle8)});
 
-    BmpSpec rgb32 = square(32);
+    BmpContents rgb32 = square(32);
     rgb32.compression = 3;
     rgb32.extraMasks = {0x00FF0000, 0x0000FF00, 0x000000FF};
     for (int y = 0; y < BENCH_SIDE; ++y) {

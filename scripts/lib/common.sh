@@ -1,7 +1,8 @@
 # What the project's scripts share: installing Debian packages, a virtual X server, and
 # waiting for the demo's window. Sourced by the scripts.
 
-DEMO_CAPTION="Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix"
+# The caption the demo's window must have, as the tests expect it too.
+DEMO_CAPTION=$(<"$(dirname "${BASH_SOURCE[0]}")/../../tests/support/window_caption.txt")
 
 # Installs the Debian packages it is given that are not installed yet, saying which.
 
@@ -61,6 +62,12 @@ start_xvfb() {
 # frames light little; spread out, the sprites cover most of the window.
 lit_share() {
     convert "$1" -colorspace Gray -threshold 5% -format '%[fx:int(1000*mean)]' info:
+}
+
+# Presses Escape in the demo's window WINDOW, with the pointer over it so that it has the
+# keyboard.
+press_key_in() {
+    xdotool mousemove --window "$1" 400 300 key Escape
 }
 
 # Waits up to a minute for the demo's window and sets WINDOW to it. Fails when the process

@@ -48,7 +48,7 @@ if ! wait_for_demo_window "$demo"; then
     exit 1
 fi
 window=$WINDOW
-xdotool mousemove --window "$window" 400 300 key Escape
+press_key_in "$window"
 status=0
 wait "$demo" || status=$?
 demo=  # ended and reaped

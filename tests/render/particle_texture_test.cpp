@@ -51,7 +51,7 @@ protected:
 // A 24-bit picture whose every pixel is its own colour: (x * 40, y * 60, x + y), bottom row first.
 std::vector<uint8_t> gradient(int width, int height)
 {
-    BmpSpec spec;
+    BmpContents spec;
     spec.width = width;
     spec.height = height;
     for (int y = 0; y < height; ++y) {

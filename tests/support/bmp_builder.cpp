@@ -1,6 +1,6 @@
 #include "bmp_builder.h"
 
-std::vector<uint8_t> buildBmp(const BmpSpec &spec)
+std::vector<uint8_t> buildBmp(const BmpContents &spec)
 {
     std::vector<uint8_t> dib;
     putU32(dib, spec.headerSize);

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../tools/little_endian.h"  // putU16, putU32, shared with the picture generator
+#include "little_endian.h"  // putU16, putU32, shared with the picture generator
 
 struct Rgb8 {
     uint8_t r, g, b;
     bool operator==(const Rgb8 &o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
-struct BmpSpec {
+// What goes into one BMP file: its header fields, masks, palette, and pixel rows or RLE data.
+struct BmpContents {
     bool fileHeader = true;
     uint32_t headerSize = 40;  // 12: core header with 16-bit sizes and 3-byte palette entries
     int32_t width = 0;
@@ -28,4 +29,4 @@ struct BmpSpec {
     int64_t pixelOffset = -1;                // the file header's offset; -1 computes it
 };
 
-std::vector<uint8_t> buildBmp(const BmpSpec &spec);
+std::vector<uint8_t> buildBmp(const BmpContents &spec);

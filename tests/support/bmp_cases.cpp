@@ -46,9 +46,9 @@ std::vector<Rgb8> indexed(std::vector<int> bottom, std::vector<int> top)
     return pixels;
 }
 
-BmpSpec pal8Spec()
+BmpContents pal8Spec()
 {
-    BmpSpec s;
+    BmpContents s;
     s.width = W;
     s.height = H;
     s.bitCount = 8;
@@ -72,9 +72,9 @@ std::vector<uint8_t> bgrRow(const Rgb8 *pixels)
     return row;
 }
 
-BmpSpec rgb24Spec()
+BmpContents rgb24Spec()
 {
-    BmpSpec s;
+    BmpContents s;
     s.width = W;
     s.height = H;
     s.rows = {bgrRow(&DIRECT[0]), bgrRow(&DIRECT[W])};
@@ -111,7 +111,7 @@ std::vector<DecodeCase> decodeCases()
 {
     std::vector<DecodeCase> cases;
 
-    BmpSpec s;
+    BmpContents s;
     s.width = W;
     s.height = H;
     s.bitCount = 1;
@@ -192,7 +192,7 @@ std::vector<DecodeCase> decodeCases()
     gap[10] = 54 + 10;
     cases.push_back({"Rgb24GapBeforePixels", gap, DIRECT});
 
-    s = BmpSpec();
+    s = BmpContents();
     s.width = W;
     s.height = H;
     s.bitCount = 16;  // 5-5-5 without masks
@@ -209,7 +209,7 @@ std::vector<DecodeCase> decodeCases()
     s.headerMasks = {0xF800, 0x07E0, 0x001F, 0};
     cases.push_back({"Rgb16BitFields565InHeader", buildBmp(s), SCALED565});
 
-    s = BmpSpec();
+    s = BmpContents();
     s.width = W;
     s.height = H;
     s.bitCount = 32;
@@ -326,10 +326,10 @@ std::vector<RefusalCase> refusalCases()
 {
     const std::vector<uint8_t> rgb = buildBmp(rgb24Spec());
     const std::vector<uint8_t> pal8 = buildBmp(pal8Spec());
-    BmpSpec spec = pal8Spec();
+    BmpContents spec = pal8Spec();
     spec.fileHeader = false;
     const std::vector<uint8_t> pal8WithoutFileHeader = buildBmp(spec);
-    BmpSpec rle = pal8Spec();
+    BmpContents rle = pal8Spec();
     rle.compression = 1;
     auto rle8 = [&rle](std::vector<uint8_t> data) {
         rle.rle = data;

@@ -7,7 +7,8 @@
 
 #include <sys/types.h>
 
-const char *const PROGRAM_CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
+// The caption the program's window must have, from support/window_caption.txt.
+const char *const PROGRAM_CAPTION = SPRITEBURST_EXPECTED_CAPTION;
 
 struct ProgramOptions {
     std::string display;
