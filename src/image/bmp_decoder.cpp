@@ -559,7 +559,8 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
 
     const uint64_t pixelBytes = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) * 3;
     RgbImage *image = static_cast<RgbImage *>(std::malloc(sizeof(RgbImage)));
-    uint8_t *pixels = static_cast<uint8_t *>(std::calloc(pixelBytes, 1));
+    // At most MAX_IMAGE_PIXELS * 3 bytes, so it fits a 32-bit size_t too.
+    uint8_t *pixels = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(pixelBytes), 1));
     if (image == nullptr || pixels == nullptr) {
         std::free(image);
         std::free(pixels);

@@ -1,9 +1,11 @@
 // The whole program, started as a user starts it, in a virtual X server of its own, and
-// ended as a person or a window manager would end it.
+// ended as a person or a window manager would end it: the Linux build on Debian's SDL 1.2 and
+// on sdl12-compat, and the Windows build under Wine when scripts/test-windows names it.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,7 +26,15 @@ const char *const CAPTION = PROGRAM_CAPTION;
 struct Variant {
     const char *name;
     const char *libraryPath;  // "" for the system's SDL 1.2
+    bool windows;             // the Windows build, under Wine
 };
+
+// The Windows build, when the environment names it (scripts/test-windows does).
+std::string windowsExecutable()
+{
+    const char *path = std::getenv("SPRITEBURST_WINDOWS_EXE");
+    return path != nullptr ? path : "";
+}
 
 void PrintTo(const Variant &variant, std::ostream *out)
 {
@@ -38,6 +48,10 @@ protected:
         if (std::string(GetParam().name) == "sdl12compat" && std::strlen(SDL12_COMPAT_DIR) == 0) {
             GTEST_SKIP() << "sdl12-compat is not installed (package libsdl1.2-compat)";
         }
+        if (GetParam().windows && windowsExecutable().empty()) {
+            GTEST_SKIP()
+                << "no Windows build named in SPRITEBURST_WINDOWS_EXE (scripts/test-windows names it)";
+        }
         server_.reset(new Xvfb());
         display_ = XOpenDisplay(server_->display().c_str());
         ASSERT_NE(display_, nullptr);
@@ -50,15 +64,46 @@ protected:
         }
     }
 
-    std::unique_ptr<Program> start(const std::string &workingDirectory = PROGRAM_DIR,
-                                   const std::string &videoDriver = "x11")
+    // Starts the program in `workingDirectory`; "" is the folder its build put it in, beside
+    // its picture. `videoDriver` "" is the platform's own.
+    std::unique_ptr<Program> start(const std::string &workingDirectory = "",
+                                   const std::string &videoDriver = "")
     {
         ProgramOptions options;
         options.display = server_->display();
-        options.workingDirectory = workingDirectory;
-        options.videoDriver = videoDriver;
         options.libraryPath = GetParam().libraryPath;
-        return std::unique_ptr<Program>(new Program(SPRITEBURST_EXE, options));
+        std::string executable = SPRITEBURST_EXE;
+        std::string buildFolder = PROGRAM_DIR;
+        if (GetParam().windows) {
+            // SDL's start-up code on Windows sends standard output to stdout.txt beside the
+            // executable, so every run gets a copy of the executable in a folder of its own.
+            buildFolder = windowsExecutable().substr(0, windowsExecutable().rfind('/'));
+            runFolder_.reset(new Folder());
+            executable = runFolder_->path() + "/spriteburst.exe";
+            std::ifstream in(windowsExecutable(), std::ios::binary);
+            std::ofstream(executable, std::ios::binary) << in.rdbuf();
+            options.wrapper = {"wine"};
+            options.videoDriver = videoDriver;
+        } else {
+            options.videoDriver = videoDriver.empty() ? "x11" : videoDriver;
+        }
+        options.workingDirectory = workingDirectory.empty() ? buildFolder : workingDirectory;
+        return std::unique_ptr<Program>(new Program(executable, options));
+    }
+
+    // What the program wrote on standard output: from stdout.txt on Windows, with its line
+    // ends as Unix writes them.
+    std::string output(Program &program)
+    {
+        std::string text = program.output();
+        if (runFolder_) {
+            for (const char c : runFolder_->read("stdout.txt")) {
+                if (c != '\r') {
+                    text += c;
+                }
+            }
+        }
+        return text;
     }
 
     Window waitForWindow(Program &program) { return ::waitForWindow(display_, program, CAPTION); }
@@ -120,13 +165,14 @@ protected:
 
     std::unique_ptr<Xvfb> server_;
     Display *display_ = nullptr;
+    std::unique_ptr<Folder> runFolder_;  // the Windows build's copy, and its stdout.txt
 };
 
 TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << "no window named \"" << CAPTION << "\"; output: " << program->output();
+    ASSERT_NE(window, 0u) << "no window named \"" << CAPTION << "\"; output: " << output(*program);
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window, &attributes);
     EXPECT_EQ(attributes.width, 800);
@@ -144,16 +190,16 @@ TEST_P(WholeProgram, KeyPressEndsItWithStatusZero)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << program->output();
+    ASSERT_NE(window, 0u) << output(*program);
     pressKey(window, "q");
-    EXPECT_EQ(program->waitForExit(), 0) << program->output();
+    EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
 
 TEST_P(WholeProgram, MouseMotionLeavesItRunning)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << program->output();
+    ASSERT_NE(window, 0u) << output(*program);
     int x, y;
     centreOf(window, x, y);
     for (int i = 0; i < 5; ++i) {
@@ -169,16 +215,16 @@ TEST_P(WholeProgram, CloseRequestEndsItWithStatusZero)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << program->output();
+    ASSERT_NE(window, 0u) << output(*program);
     requestClose(window);
-    EXPECT_EQ(program->waitForExit(), 0) << program->output();
+    EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
 
 TEST_P(WholeProgram, ShowsAColouredBurst)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << program->output();
+    ASSERT_NE(window, 0u) << output(*program);
     // The first frames can take a while on few cores; even the first covers about 3 % of the
     // window in hundreds of colours.
     Screenshot shot;
@@ -203,15 +249,13 @@ TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
     // An unknown driver makes SDL_Init fail; the dummy driver has no OpenGL video mode.
     for (const Case &c :
          {Case{"no-such-driver", "Error SDL_Init : "}, Case{"dummy", "Error SDL_SetVideoMode : "}}) {
-        auto program = start(PROGRAM_DIR, c.videoDriver);
+        auto program = start("", c.videoDriver);
         EXPECT_EQ(program->waitForExit(), 1) << c.videoDriver;
-        const std::string output = program->output();
-        EXPECT_EQ(output.rfind(c.prefix, 0), 0u) << c.videoDriver << ": " << output;
-        EXPECT_GT(output.size(), c.prefix.size() + 1)
-            << c.videoDriver << ": SDL's text is missing: " << output;
-        EXPECT_EQ(output.back(), '\n') << c.videoDriver;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
-            << c.videoDriver << ": one line: " << output;
+        const std::string said = output(*program);
+        EXPECT_EQ(said.rfind(c.prefix, 0), 0u) << c.videoDriver << ": " << said;
+        EXPECT_GT(said.size(), c.prefix.size() + 1) << c.videoDriver << ": SDL's text is missing: " << said;
+        EXPECT_EQ(said.back(), '\n') << c.videoDriver;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.videoDriver << ": one line: " << said;
     }
 }
 
@@ -220,7 +264,7 @@ TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
     Folder empty;
     auto program = start(empty.path());
     EXPECT_EQ(program->waitForExit(), 1);
-    EXPECT_EQ(program->output(), "Failed to open DIB file particle.bmp: No such file or directory.\n");
+    EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: No such file or directory.\n");
 }
 
 TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
@@ -245,22 +289,27 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         folder.write("particle.bmp", c.bytes);
         auto program = start(folder.path());
         EXPECT_EQ(program->waitForExit(), 1) << c.name;
-        EXPECT_EQ(program->output(), c.message) << c.name;
+        EXPECT_EQ(output(*program), c.message) << c.name;
     }
 }
 
 // A FIFO with no writer would keep a plain open() waiting for ever.
 TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
 {
+    if (GetParam().windows) {
+        GTEST_SKIP() << "Windows has no FIFOs";
+    }
     Folder folder;
     ASSERT_EQ(mkfifo((folder.path() + "/particle.bmp").c_str(), 0600), 0);
     auto program = start(folder.path());
     EXPECT_EQ(program->waitForExit(std::chrono::seconds(10)), 1);
-    EXPECT_EQ(program->output(), "Failed to open DIB file particle.bmp: it is a FIFO, not a regular file.\n");
+    EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: it is a FIFO, not a regular file.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
-                         ::testing::Values(Variant{"classic", ""}, Variant{"sdl12compat", SDL12_COMPAT_DIR}),
+                         ::testing::Values(Variant{"classic", "", false},
+                                           Variant{"sdl12compat", SDL12_COMPAT_DIR, false},
+                                           Variant{"wine", "", true}),
                          [](const ::testing::TestParamInfo<Variant> &test) {
                              return std::string(test.param.name);
                          });

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -35,7 +36,11 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
         close(out[0]);
         close(out[1]);
         setenv("DISPLAY", options.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
+        if (options.videoDriver.empty()) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
+        }
         if (!options.libraryPath.empty()) {
             setenv("LD_LIBRARY_PATH", options.libraryPath.c_str(), 1);
         }
@@ -118,4 +123,10 @@ Folder::~Folder()
 void Folder::write(const char *name, const std::string &bytes) const
 {
     std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+}
+
+std::string Folder::read(const char *name) const
+{
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -13,7 +13,7 @@ const char *const PROGRAM_CAPTION = SPRITEBURST_EXPECTED_CAPTION;
 struct ProgramOptions {
     std::string display;
     std::string workingDirectory;
-    std::string videoDriver = "x11";
+    std::string videoDriver = "x11";   // SDL_VIDEODRIVER; "" leaves it unset
     std::string libraryPath;           // LD_LIBRARY_PATH, when not empty
     std::vector<std::string> wrapper;  // a command that runs the program, such as a tracer
 };
@@ -60,6 +60,7 @@ public:
 
     const std::string &path() const { return path_; }
     void write(const char *name, const std::string &bytes) const;
+    std::string read(const char *name) const;  // "" when there is no such file
 
 private:
     std::string path_;
