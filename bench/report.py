@@ -41,7 +41,7 @@ def ms(b):
     return b["real_time"] * scale
 
 
-def main(cpu_json, frame_json, startup_json):
+def main(cpu_json, frame_json, startup_json, web_json=None):
     cpu_context, cpu = load(cpu_json)
     frame_context, frame = load(frame_json)
     _, startup = load(startup_json)
@@ -69,6 +69,12 @@ def main(cpu_json, frame_json, startup_json):
     program, lean, own = frame["frame/program"], frame["frame/lean"], frame["frame/own_cpu_work"]
     rows.append(("Frame on Mesa (ms): the program's path", f"{ms(program):.1f}",
                  f"one glDrawArrays from client arrays {ms(lean):.1f}", f"{ms(program) / ms(lean):.2f}"))
+    if web_json:
+        with open(web_json) as f:
+            web = json.load(f)
+        rows.append((f"Frame in Chromium (ms): the web page, WebGL on {web['renderer'].split(' (')[0]}",
+                     f"{web['frame_ms']:.1f}", f"the desktop program on Mesa {ms(program):.1f}",
+                     f"{web['frame_ms'] / ms(program):.2f}"))
     rows.append(("Own CPU work per frame (step + 2 x 1200 calls, ms)", f"{ms(own):.2f}", "-",
                  f"{100 * ms(own) / ms(program):.1f} % of the frame"))
 
@@ -97,4 +103,4 @@ def main(cpu_json, frame_json, startup_json):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:4])
+    main(*sys.argv[1:5])

@@ -11,12 +11,10 @@
 #include "particles.h"
 #include "point_parameters.h"
 #include "view.h"
+#include "window.h"
 
 namespace {
 
-const int WINDOW_WIDTH = 800;
-const int WINDOW_HEIGHT = 600;
-const int WINDOW_BPP = 32;
 const Uint32 VIDEO_FLAGS = SDL_HWSURFACE | SDL_OPENGL | SDL_HWACCEL | SDL_HWPALETTE;
 static_assert(VIDEO_FLAGS == 0x20000103, "video mode flags");
 
@@ -32,8 +30,6 @@ void requestGlAttributes()
 }
 
 }  // namespace
-
-const char *const WINDOW_CAPTION = "Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix";
 
 bool startUp(char *failure, size_t failureSize)
 {

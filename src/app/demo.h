@@ -3,8 +3,6 @@
 
 #include <cstddef>
 
-extern const char *const WINDOW_CAPTION;
-
 // Starts SDL, opens the OpenGL window and prepares the scene. On failure it returns false
 // with one line saying why in `failure`; the caller ends SDL, then prints it, since a
 // text-mode video driver erases what was printed on its screen when SDL ends.

@@ -3,16 +3,7 @@
 
 #include "SDL_opengl.h"
 
-namespace {
-
-const double FIELD_OF_VIEW = 45.0;  // vertical, in degrees
-// The near distance is the single-precision 0.1 widened to double (0.10000000149011612).
-const double NEAR_DISTANCE = static_cast<double>(0.1f);
-const double FAR_DISTANCE = 512.0;
-
-const double EYE_HEIGHT = 4.0;  // the eye sits this far up the +Y axis
-
-}  // namespace
+#include "view_matrices.h"
 
 void resizeView(int width, int height)
 {
@@ -43,5 +34,5 @@ void applyCamera()
     // Only colour is cleared: depth testing stays off, so the depth buffer is never read.
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
-    gluLookAt(0.0, EYE_HEIGHT, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+    gluLookAt(EYE[0], EYE[1], EYE[2], LOOK_AT[0], LOOK_AT[1], LOOK_AT[2], UP[0], UP[1], UP[2]);
 }

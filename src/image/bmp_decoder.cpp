@@ -579,7 +579,7 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
 
     const BitFieldConverter converter(h.masks);
     for (int64_t row = 0; row < h.height; ++row) {
-        const uint8_t *src = data + dataStart + row * rowStride;
+        const uint8_t *src = data + dataStart + static_cast<uint64_t>(row) * rowStride;
         uint8_t *out = pixels + (h.topDown ? h.height - 1 - row : row) * h.width * 3;
         switch (h.bitCount) {
         case 16: decodeBitFieldRow<2>(src, h.width, converter, out); break;

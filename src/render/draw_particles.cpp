@@ -5,11 +5,6 @@
 
 namespace {
 
-// Constant, linear and quadratic coefficients: the size is the point size times 10 / d at
-// eye distance d, so a point keeps its full size up to 10 units from the eye.
-const GLfloat DISTANCE_ATTENUATION[3] = {0.0f, 0.0f, 0.01f};
-const GLfloat MIN_POINT_SIZE = 1.0f;  // pixels
-
 void setAttenuatedPointSize()
 {
     glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
@@ -18,7 +13,7 @@ void setAttenuatedPointSize()
     const GLfloat maxSize = spriteSizeFor(driverMaximum);
     glPointSize(maxSize);
     glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
-    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, MIN_POINT_SIZE);
+    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, SMALLEST_SPRITE_SIZE);
 }
 
 // Without the extension there is nothing to attenuate with: the sprites keep the largest
@@ -31,11 +26,6 @@ void setFixedPointSize()
 }
 
 }  // namespace
-
-GLfloat spriteSizeFor(GLfloat driverMaximum)
-{
-    return driverMaximum < LARGEST_SPRITE_SIZE ? driverMaximum : LARGEST_SPRITE_SIZE;
-}
 
 void drawParticles(const Particle *pool, int count)
 {

@@ -3,7 +3,6 @@
 
 #include "bmp_decoder.h"
 
-const char *const TEXTURE_FILE = "particle.bmp";
 const GLuint particleTexture = 0;
 
 namespace {

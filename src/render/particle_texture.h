@@ -5,7 +5,7 @@
 
 #include "SDL_opengl.h"
 
-extern const char *const TEXTURE_FILE;  // opened against the working directory
+#include "sprites.h"  // TEXTURE_FILE
 
 // Texture object 0, the default 2D texture: no texture names are ever generated.
 extern const GLuint particleTexture;

@@ -8,6 +8,7 @@
 
 #include "gl_window.h"
 #include "view.h"
+#include "view_matrices.h"
 
 namespace {
 
@@ -95,6 +96,30 @@ TEST_F(View, CameraLooksDownFromFourUnitsUpWithZUp)
     const double expected[16] = {-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, -4, 1};
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(m[i], expected[i], 1e-6) << "element " << i;
+    }
+}
+
+// The matrices the WebGL renderer uses, beside what GLU itself makes of the same view.
+TEST_F(View, OwnMatricesAreGlusOwn)
+{
+    struct Case {
+        const char *name;
+        GLenum which;
+        Matrix ours;
+    };
+    Matrix projection, camera;
+    perspectiveMatrix(800.0 / 600.0, projection.data());
+    cameraMatrix(camera.data());
+    resizeView(800, 600);
+    applyCamera();
+    for (const Case &c : {Case{"projection", GL_PROJECTION_MATRIX, projection},
+                          Case{"camera", GL_MODELVIEW_MATRIX, camera}}) {
+        const Matrix glu = matrix(c.which);
+        for (int i = 0; i < 16; ++i) {
+            // OpenGL keeps single-precision matrices: ours must round to the same floats.
+            EXPECT_EQ(static_cast<float>(c.ours[i]), static_cast<float>(glu[i]))
+                << c.name << " element " << i;
+        }
     }
 }
 

@@ -1,0 +1,165 @@
+// The WebGL draw pass. The vertex shader does what the fixed-function pipeline does with
+// GL_ARB_point_parameters, and what desktop GL does with a point whose centre leaves the view:
+// it drops it, where WebGL would draw its visible part.
+#include "webgl_renderer.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include <GLES2/gl2.h>
+
+#include "sprites.h"
+
+namespace {
+
+// The size as the extension computes it, at the eye-space depth as Mesa takes the distance.
+const char *const VERTEX_SHADER = R"(
+attribute vec3 position;
+attribute vec3 colour;
+uniform mat4 projection;
+uniform mat4 camera;
+uniform float pointSize;
+uniform vec3 attenuation;
+varying vec3 tint;
+
+void main()
+{
+    vec4 eye = camera * vec4(position, 1.0);
+    vec4 clip = projection * eye;
+    float d = abs(eye.z);
+    float size = pointSize * sqrt(1.0 / (attenuation.x + attenuation.y * d + attenuation.z * d * d));
+    gl_PointSize = clamp(size, SMALLEST_SIZE, pointSize);
+    bool inView = all(lessThanEqual(abs(clip.xyz), vec3(clip.w)));
+    gl_Position = inView ? clip : vec4(0.0, 0.0, 2.0, 1.0);  // past the far plane: dropped whole
+    tint = colour;
+}
+)";
+
+// The picture's texel times the particle's colour, alpha 1: what GL_MODULATE gives. The
+// filtered texel is rounded to 8 bits first, as Mesa filters an 8-bit texture: where many
+// sprites add up, that halves the difference from the desktop's frames.
+const char *const FRAGMENT_SHADER = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D picture;
+varying vec3 tint;
+
+void main()
+{
+    vec3 texel = floor(texture2D(picture, gl_PointCoord).rgb * 255.0 + 0.5) / 255.0;
+    gl_FragColor = vec4(texel * tint, 1.0);
+}
+)";
+
+GLuint program = 0;
+GLuint vertexBuffer = 0;
+GLuint texture = 0;
+GLint positionAttribute = -1;
+GLint colourAttribute = -1;
+
+GLuint compile(GLenum type, const char *source, char *error, size_t errorSize)
+{
+    char smallest[32];
+    std::snprintf(smallest, sizeof smallest, "%.1f", static_cast<double>(SMALLEST_SPRITE_SIZE));
+    const char *sources[3] = {"#define SMALLEST_SIZE ", smallest, source};
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 3, sources, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char log[256] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::snprintf(error, errorSize, "The %s shader does not compile: %s",
+                      type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void setMatrix(const char *name, const double matrix[16])
+{
+    GLfloat values[16];
+    for (int i = 0; i < 16; ++i) {
+        values[i] = static_cast<GLfloat>(matrix[i]);  // as OpenGL keeps a glMultMatrixd
+    }
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, values);
+}
+
+}  // namespace
+
+bool initWebGlRenderer(const RgbImage *picture, int width, int height, const double projection[16],
+                       const double camera[16], char *error, size_t errorSize)
+{
+    const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER, error, errorSize);
+    const GLuint fragmentShader =
+        vertexShader == 0 ? 0 : compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error, errorSize);
+    if (fragmentShader == 0) {
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        std::snprintf(error, errorSize, "The shaders do not link.");
+        return false;
+    }
+    glUseProgram(program);
+    positionAttribute = glGetAttribLocation(program, "position");
+    colourAttribute = glGetAttribLocation(program, "colour");
+
+    GLfloat sizeRange[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
+    glUniform1f(glGetUniformLocation(program, "pointSize"), spriteSizeFor(sizeRange[1]));
+    glUniform3fv(glGetUniformLocation(program, "attenuation"), 1, DISTANCE_ATTENUATION);
+    setMatrix("projection", projection);
+    setMatrix("camera", camera);
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+
+    // WebGL has no texture object 0: the picture gets a name of its own.
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, picture->width, picture->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 picture->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // WebGL 1 repeats only pictures whose sides are powers of two; others are clamped.
+    const bool powersOfTwo =
+        (picture->width & (picture->width - 1)) == 0 && (picture->height & (picture->height - 1)) == 0;
+    if (!powersOfTwo) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
+                          reinterpret_cast<const void *>(offsetof(Particle, position)));
+    glVertexAttribPointer(static_cast<GLuint>(colourAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
+                          reinterpret_cast<const void *>(offsetof(Particle, color)));
+    glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
+    glEnableVertexAttribArray(static_cast<GLuint>(colourAttribute));
+
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    return true;
+}
+
+void drawParticlesWebGl(const Particle *pool, int count)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The pool itself is the vertex data, refilled every frame.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Particle)) * count, pool, GL_STREAM_DRAW);
+    glDrawArrays(GL_POINTS, 0, count);
+}

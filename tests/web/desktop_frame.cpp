@@ -1,0 +1,57 @@
+// Draws frames of the desktop program exactly as it draws them, and writes frame N as a
+// binary PPM, top row first: desktop_frame N OUT.ppm, started in the folder that holds
+// particle.bmp, with a display. The web page's frames are compared with these.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_opengl.h"
+
+#include "demo.h"
+#include "draw_particles.h"
+#include "particle_texture.h"
+#include "particles.h"
+#include "view.h"
+#include "window.h"
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "usage: %s N OUT.ppm\n", argv[0]);
+        return 2;
+    }
+    const int frames = std::atoi(argv[1]);
+    char failure[512] = "";
+    if (!startUp(failure, sizeof failure)) {
+        SDL_Quit();
+        std::fprintf(stderr, "%s\n", failure);
+        return 1;
+    }
+    for (int frame = 1; frame < frames; ++frame) {
+        runFrame();
+    }
+    // Frame N as runFrame() draws it, read from the back buffer before it would be swapped:
+    // the front buffer cannot be read back on every driver.
+    applyCamera();
+    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    updateParticles();
+    drawParticles(particles, PARTICLE_COUNT);
+    std::vector<unsigned char> rgb(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    SDL_Quit();
+
+    FILE *out = std::fopen(argv[2], "wb");
+    if (out == nullptr) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    std::fprintf(out, "P6\n%d %d\n255\n", WINDOW_WIDTH, WINDOW_HEIGHT);
+    for (int y = WINDOW_HEIGHT - 1; y >= 0; --y) {  // OpenGL reads the bottom row first
+        std::fwrite(&rgb[static_cast<size_t>(y) * WINDOW_WIDTH * 3], 1, static_cast<size_t>(WINDOW_WIDTH) * 3,
+                    out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
