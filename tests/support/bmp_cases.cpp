@@ -291,7 +291,7 @@ std::vector<DecodeCase> decodeCases()
 
 std::vector<uint8_t> withU32(std::vector<uint8_t> bytes, size_t at, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
     }
     return bytes;
