@@ -72,7 +72,8 @@ def main(cpu_json, frame_json, startup_json, web_json=None):
     if web_json:
         with open(web_json) as f:
             web = json.load(f)
-        rows.append((f"Frame in Chromium (ms): the web page, WebGL on {web['renderer'].split(' (')[0]}",
+        renderer = "SwiftShader" if "SwiftShader" in web["renderer"] else web["renderer"].split(" (")[0]
+        rows.append((f"Frame in Chromium (ms): the web page, WebGL on {renderer}",
                      f"{web['frame_ms']:.1f}", f"the desktop program on Mesa {ms(program):.1f}",
                      f"{web['frame_ms'] / ms(program):.2f}"))
     rows.append(("Own CPU work per frame (step + 2 x 1200 calls, ms)", f"{ms(own):.2f}", "-",
