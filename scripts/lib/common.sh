@@ -39,6 +39,12 @@ install_missing_packages() {
 # What building the demo needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri)
 
+# What driving the web page in a browser needs; npm only where Node.js does not bring its own.
+install_browser_packages() {
+    install_missing_packages chromium nodejs
+    command -v npm >/dev/null || install_missing_packages npm
+}
+
 # What the tests need besides.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-compat xkb-data x11-xkb-utils
     libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format git)

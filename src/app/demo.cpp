@@ -54,11 +54,16 @@ bool startUp(char *failure, size_t failureSize)
     return true;
 }
 
-void runFrame()
+void drawFrame()
 {
     applyCamera();
     glBindTexture(GL_TEXTURE_2D, particleTexture);
     updateParticles();
     drawParticles(particles, PARTICLE_COUNT);
+}
+
+void runFrame()
+{
+    drawFrame();
     SDL_GL_SwapBuffers();
 }

@@ -8,5 +8,8 @@
 // text-mode video driver erases what was printed on its screen when SDL ends.
 bool startUp(char *failure, size_t failureSize);
 
-// One displayed frame: camera, texture, one simulation step, the draw pass and the swap.
+// One frame into the back buffer: camera, texture, one simulation step and the draw pass.
+void drawFrame();
+
+// One displayed frame: drawFrame(), then the swap.
 void runFrame();

@@ -9,10 +9,6 @@
 #include "SDL_opengl.h"
 
 #include "demo.h"
-#include "draw_particles.h"
-#include "particle_texture.h"
-#include "particles.h"
-#include "view.h"
 #include "window.h"
 
 int main(int argc, char *argv[])
@@ -31,12 +27,9 @@ int main(int argc, char *argv[])
     for (int frame = 1; frame < frames; ++frame) {
         runFrame();
     }
-    // Frame N as runFrame() draws it, read from the back buffer before it would be swapped:
-    // the front buffer cannot be read back on every driver.
-    applyCamera();
-    glBindTexture(GL_TEXTURE_2D, particleTexture);
-    updateParticles();
-    drawParticles(particles, PARTICLE_COUNT);
+    // Frame N, read from the back buffer before it would be swapped: the front buffer cannot
+    // be read back on every driver.
+    drawFrame();
     std::vector<unsigned char> rgb(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -20,6 +20,7 @@ const MEAN_LIMIT = 0.5;
 const FAR_LIMIT = 32;
 const FAR_SHARE_LIMIT = 0.001;
 const ENDED = 'The demo has ended.';
+const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
 
 let failures = 0;
 function check(ok, what, detail = '') {
@@ -92,8 +93,7 @@ const browser = await launch();
 try {
     // Running until a key.
     const { page, errors } = await open(browser, `${base}/page/index.html`);
-    check(await page.title() === 'Marvolin GL_ARB_point_parameters by Dalvetti Velmora Quendrix',
-        'the page has the caption as its title');
+    check(await page.title() === CAPTION, 'the page has the caption as its title', await page.title());
     const size = await page.$eval('#canvas', (canvas) => [canvas.width, canvas.height, canvas.clientWidth,
         canvas.clientHeight]);
     check(size.join() === [WIDTH, HEIGHT, WIDTH, HEIGHT].join(), 'the canvas is 800 x 600', size.join(' '));
