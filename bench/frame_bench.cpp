@@ -187,10 +187,10 @@ void residentMemory(benchmark::State &state, bool draw)
 int main(int argc, char *argv[])
 {
     benchmark::Initialize(&argc, argv);
-    char failure[512] = "";
-    if (!startUp(failure, sizeof failure)) {
+    char error[512] = "";
+    if (!startUp(error, sizeof error)) {
         SDL_Quit();
-        std::fprintf(stderr, "%s\n", failure);
+        std::fprintf(stderr, "%s\n", error);
         return 1;
     }
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));

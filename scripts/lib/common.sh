@@ -1,11 +1,39 @@
-# What the project's scripts share: installing Debian packages, a virtual X server, and
-# waiting for the demo's window. Sourced by the scripts.
+# What the project's scripts share: running as root, clean-up on exit, installing Debian
+# packages, a virtual X server, and waiting for the demo. Sourced by the scripts.
 
 # The caption the demo's window must have, as the tests expect it too.
 DEMO_CAPTION=$(<"$(dirname "${BASH_SOURCE[0]}")/../../tests/support/window_caption.txt")
 
-# Installs the Debian packages it is given that are not installed yet, saying which.
+# Runs a command as root: directly when the script already is root, else through sudo.
+as_root() {
+    if [[ $(id -u) -eq 0 ]]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
 
+# Commands to run when the script exits, however it exits but killed: at_exit 'COMMAND' adds
+# one, and they run last one first.
+EXIT_ACTIONS=()
+run_exit_actions() {
+    local status=$? i
+    for ((i = ${#EXIT_ACTIONS[@]} - 1; i >= 0; i--)); do
+        eval "${EXIT_ACTIONS[i]}" || true
+    done
+    exit "$status"
+}
+at_exit() {
+    EXIT_ACTIONS+=("$1")
+    trap run_exit_actions EXIT
+}
+
+# Builds on all cores: the build and test presets take their parallelism from these.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
+# Installs the Debian packages it is given that are not installed yet, saying which. When
+# another apt or dpkg holds the package lock, it waits for it, up to ten minutes.
 install_missing_packages() {
     local missing=()
     local package
@@ -18,16 +46,13 @@ install_missing_packages() {
         return 0
     fi
     echo "Installing Debian packages: ${missing[*]}"
-    local sudo=()
-    if [[ $(id -u) -ne 0 ]]; then
-        sudo=(sudo)
-    fi
+    local apt=(apt-get -o DPkg::Lock::Timeout=600)
     # apt's chatter (debconf's notes among it) is shown only when something fails.
     local log status=0
     log=$(mktemp)
-    { "${sudo[@]}" apt-get update -qq &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
-        >"$log" 2>&1 || status=$?
+    { as_root "${apt[@]}" update -qq &&
+        as_root env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+            "${missing[@]}"; } >"$log" 2>&1 || status=$?
     if ((status != 0)); then
         cat "$log" >&2
         echo "Installing ${missing[*]} failed (status $status)" >&2
@@ -50,13 +75,15 @@ TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-c
     libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format git)
 
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID. The server does not reset
-# when its last client leaves, so a program that connects just then still finds it.
+# when its last client leaves, so a program that connects just then still finds it. It ends
+# when the script exits, and dies with the script even when the script is killed.
 start_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$fifo" 2>/dev/null &
+    setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$fifo" 2>/dev/null &
     XVFB_PID=$!
+    at_exit 'kill "$XVFB_PID" 2>/dev/null'
     local number
     read -r number <"$fifo"
     rm -f "$fifo"
@@ -87,4 +114,22 @@ wait_for_demo_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Waits up to SECONDS for the process PID, a child of the script, to end, and returns its
+# status. When it does not end in time it says so, naming WHAT, kills it and fails: a hung
+# program is reported here, well before a test runner's own timeout would end the script.
+wait_for_exit() {
+    local pid=$1 seconds=$2 what=$3
+    local deadline=$((SECONDS + seconds))
+    while kill -0 "$pid" 2>/dev/null; do
+        if ((SECONDS >= deadline)); then
+            echo "$what did not end within $seconds s; killing it" >&2
+            kill -KILL "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            return 124
+        fi
+        sleep 0.1
+    done
+    wait "$pid"
 }

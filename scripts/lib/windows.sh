@@ -8,15 +8,13 @@ ensure_deb_src() {
     if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
         return 0
     fi
-    local sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
     echo "Adding deb-src entries for the machine's Debian archive"
     if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            "${sudo[@]}" tee /etc/apt/sources.list.d/spriteburst-deb-src.sources >/dev/null
+            as_root tee /etc/apt/sources.list.d/spriteburst-deb-src.sources >/dev/null
     else
         grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed 's/^deb /deb-src /' |
-            "${sudo[@]}" tee /etc/apt/sources.list.d/spriteburst-deb-src.list >/dev/null
+            as_root tee /etc/apt/sources.list.d/spriteburst-deb-src.list >/dev/null
     fi
-    "${sudo[@]}" apt-get update -qq
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
 }

@@ -1,8 +1,6 @@
 // Start-up in its fixed order, and the frame that the main loop repeats.
 #include "demo.h"
 
-#include <cstdio>
-
 #include "SDL.h"
 #include "SDL_opengl.h"
 
@@ -13,39 +11,14 @@
 #include "view.h"
 #include "window.h"
 
-namespace {
-
-const Uint32 VIDEO_FLAGS = SDL_HWSURFACE | SDL_OPENGL | SDL_HWACCEL | SDL_HWPALETTE;
-static_assert(VIDEO_FLAGS == 0x20000103, "video mode flags");
-
-void requestGlAttributes()
+bool startUp(char *error, size_t errorSize)
 {
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
-}
-
-}  // namespace
-
-bool startUp(char *failure, size_t failureSize)
-{
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::snprintf(failure, failureSize, "Error SDL_Init : %s", SDL_GetError());
-        return false;
-    }
-    requestGlAttributes();
-    if (SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_BPP, VIDEO_FLAGS) == nullptr) {
-        std::snprintf(failure, failureSize, "Error SDL_SetVideoMode : %s", SDL_GetError());
+    if (!openWindow(error, errorSize)) {
         return false;
     }
     // From here on an OpenGL context is current.
-    SDL_WM_SetCaption(WINDOW_CAPTION, WINDOW_CAPTION);
     resizeView(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (!loadParticleTexture(failure, failureSize)) {
+    if (!loadParticleTexture(error, errorSize)) {
         return false;
     }
     initParticles();
@@ -54,7 +27,7 @@ bool startUp(char *failure, size_t failureSize)
     return true;
 }
 
-void drawFrame()
+void stepAndDrawFrame()
 {
     applyCamera();
     glBindTexture(GL_TEXTURE_2D, particleTexture);
@@ -64,6 +37,6 @@ void drawFrame()
 
 void runFrame()
 {
-    drawFrame();
+    stepAndDrawFrame();
     SDL_GL_SwapBuffers();
 }

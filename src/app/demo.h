@@ -3,13 +3,14 @@
 
 #include <cstddef>
 
-// Starts SDL, opens the OpenGL window and prepares the scene. On failure it returns false
-// with one line saying why in `failure`; the caller ends SDL, then prints it, since a
-// text-mode video driver erases what was printed on its screen when SDL ends.
-bool startUp(char *failure, size_t failureSize);
+// Opens the window (openWindow()) and prepares the scene. On failure it returns false with
+// one line saying why in `error`; the caller ends SDL, then prints it, since a text-mode
+// video driver erases what was printed on its screen when SDL ends.
+bool startUp(char *error, size_t errorSize);
 
-// One frame into the back buffer: camera, texture, one simulation step and the draw pass.
-void drawFrame();
+// One frame into the back buffer: the camera, the texture, one simulation step, then the
+// draw pass.
+void stepAndDrawFrame();
 
-// One displayed frame: drawFrame(), then the swap.
+// One displayed frame: stepAndDrawFrame(), then the swap.
 void runFrame();

@@ -13,10 +13,10 @@ int main(int argc, char *argv[])
     (void)argc;  // the command line is accepted and ignored
     (void)argv;
 
-    char failure[512] = "";
-    if (!startUp(failure, sizeof failure)) {
+    char error[512] = "";
+    if (!startUp(error, sizeof error)) {
         SDL_Quit();  // first: a text-mode video driver clears its screen as it ends
-        std::printf("%s\n", failure);
+        std::printf("%s\n", error);
         std::exit(EXIT_FAILURE);
     }
     for (;;) {

@@ -215,18 +215,15 @@ const char *compressionName(uint32_t compression)
 bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t errorSize)
 {
     std::memset(&h, 0, sizeof h);
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
-        if (size < FILE_HEADER_SIZE + 4) {
-            return refuse(error, errorSize, "Unknown DIB file format: file of %zu byte%s is too short.", size,
-                          plural(size));
-        }
-        h.hasFileHeader = true;
-        h.fileOffBits = readU32(data + 10);
-        h.dibStart = FILE_HEADER_SIZE;
-    }
+    // The file header is optional: "BM" says it is there.
+    h.hasFileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    h.dibStart = h.hasFileHeader ? FILE_HEADER_SIZE : 0;
     if (size < h.dibStart + 4) {
         return refuse(error, errorSize, "Unknown DIB file format: file of %zu byte%s is too short.", size,
                       plural(size));
+    }
+    if (h.hasFileHeader) {
+        h.fileOffBits = readU32(data + 10);
     }
     const uint8_t *dib = data + h.dibStart;
     h.headerSize = readU32(dib);
@@ -419,33 +416,38 @@ void decodeRle(const uint8_t *data, size_t size, uint64_t start, bool rle4, cons
     }
 }
 
-// Converts bit-field pixels. Channels of up to 16 bits go through a table of their scaled
-// values, which is what keeps a 32-bit picture as fast to read as a 24-bit one.
+// How bit-field pixels become RGB: each channel's mask, and for channels of up to 16 bits a
+// table of their scaled values, which is what keeps a 32-bit picture as fast to read as a
+// 24-bit one. An empty table means the channel is scaled pixel by pixel.
 struct BitFieldConverter {
     Channel channels[3];
     std::vector<uint8_t> tables[3];
+};
 
-    explicit BitFieldConverter(const uint32_t masks[3])
-    {
-        for (int c = 0; c < 3; ++c) {
-            channels[c] = makeChannel(masks[c]);
-            if (channels[c].max <= 0xFFFF) {
-                tables[c].resize(channels[c].max + 1);
-                for (uint32_t value = 0; value <= channels[c].max; ++value) {
-                    tables[c][value] = channelValue(channels[c], value << channels[c].shift);
-                }
+BitFieldConverter makeBitFieldConverter(const uint32_t masks[3])
+{
+    BitFieldConverter converter;
+    for (int c = 0; c < 3; ++c) {
+        Channel &channel = converter.channels[c];
+        channel = makeChannel(masks[c]);
+        if (channel.max <= 0xFFFF) {
+            converter.tables[c].resize(channel.max + 1);
+            for (uint32_t value = 0; value <= channel.max; ++value) {
+                converter.tables[c][value] = channelValue(channel, value << channel.shift);
             }
         }
     }
+    return converter;
+}
 
-    uint8_t convert(int c, uint32_t pixel) const
-    {
-        if (tables[c].empty()) {
-            return channelValue(channels[c], pixel);
-        }
-        return tables[c][(pixel & channels[c].mask) >> channels[c].shift];
+uint8_t convertChannel(const BitFieldConverter &converter, int c, uint32_t pixel)
+{
+    const Channel &channel = converter.channels[c];
+    if (converter.tables[c].empty()) {
+        return channelValue(channel, pixel);
     }
-};
+    return converter.tables[c][(pixel & channel.mask) >> channel.shift];
+}
 
 void decodeIndexedRow(const uint8_t *src, int64_t width, unsigned bitCount, const Rgb *palette, uint8_t *out)
 {
@@ -484,9 +486,9 @@ void decodeBitFieldRow(const uint8_t *src, int64_t width, const BitFieldConverte
 {
     for (int64_t x = 0; x < width; ++x, src += BYTES, out += 3) {
         const uint32_t pixel = BYTES == 2 ? readU16(src) : readU32(src);
-        out[0] = converter.convert(0, pixel);
-        out[1] = converter.convert(1, pixel);
-        out[2] = converter.convert(2, pixel);
+        out[0] = convertChannel(converter, 0, pixel);
+        out[1] = convertChannel(converter, 1, pixel);
+        out[2] = convertChannel(converter, 2, pixel);
     }
 }
 
@@ -577,7 +579,7 @@ RgbImage *decodeBmp(const uint8_t *data, size_t size, char *error, size_t errorS
         return image;
     }
 
-    const BitFieldConverter converter(h.masks);
+    const BitFieldConverter converter = makeBitFieldConverter(h.masks);
     for (int64_t row = 0; row < h.height; ++row) {
         const uint8_t *src = data + dataStart + static_cast<uint64_t>(row) * rowStride;
         uint8_t *out = pixels + (h.topDown ? h.height - 1 - row : row) * h.width * 3;

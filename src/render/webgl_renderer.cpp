@@ -15,7 +15,7 @@ namespace {
 // The size as the extension computes it, at the eye-space depth as Mesa takes the distance.
 const char *const VERTEX_SHADER = R"(
 attribute vec3 position;
-attribute vec3 colour;
+attribute vec3 color;
 uniform mat4 projection;
 uniform mat4 camera;
 uniform float pointSize;
@@ -31,7 +31,7 @@ void main()
     gl_PointSize = clamp(size, SMALLEST_SIZE, pointSize);
     bool inView = all(lessThanEqual(abs(clip.xyz), vec3(clip.w)));
     gl_Position = inView ? clip : vec4(0.0, 0.0, 2.0, 1.0);  // past the far plane: dropped whole
-    tint = colour;
+    tint = color;
 }
 )";
 
@@ -58,7 +58,7 @@ GLuint program = 0;
 GLuint vertexBuffer = 0;
 GLuint texture = 0;
 GLint positionAttribute = -1;
-GLint colourAttribute = -1;
+GLint colorAttribute = -1;
 
 GLuint compile(GLenum type, const char *source, char *error, size_t errorSize)
 {
@@ -113,7 +113,7 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     }
     glUseProgram(program);
     positionAttribute = glGetAttribLocation(program, "position");
-    colourAttribute = glGetAttribLocation(program, "colour");
+    colorAttribute = glGetAttribLocation(program, "color");
 
     GLfloat sizeRange[2] = {1.0f, 1.0f};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
@@ -144,10 +144,10 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
                           reinterpret_cast<const void *>(offsetof(Particle, position)));
-    glVertexAttribPointer(static_cast<GLuint>(colourAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
+    glVertexAttribPointer(static_cast<GLuint>(colorAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
                           reinterpret_cast<const void *>(offsetof(Particle, color)));
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
-    glEnableVertexAttribArray(static_cast<GLuint>(colourAttribute));
+    glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute));
 
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

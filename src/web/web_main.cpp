@@ -1,6 +1,6 @@
-// spriteburst in a web page: the same start-up and frame as the desktop program, with the
-// WebGL renderer, one step and one draw per animation frame. Any key ends the demo and
-// leaves its last frame on the canvas; so does the N-th frame when the page gives N.
+// spriteburst in a web page: the desktop program's window and particles, drawn by the WebGL
+// renderer, one step and one draw per animation frame. Any key ends the demo and leaves its
+// last frame on the canvas; so does the N-th frame when the page gives N.
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,7 +23,7 @@ long framesLeft = -1;  // -1: until a key
 void endDemo()
 {
     emscripten_cancel_main_loop();
-    emscripten_run_script("Module.demoEnded()");  // the page says so
+    EM_ASM(Module.demoEnded());  // the page says so
 }
 
 void runWebFrame()
@@ -39,19 +39,12 @@ void runWebFrame()
     }
 }
 
-bool startUp(char *failure, size_t failureSize)
+bool startUp(char *error, size_t errorSize)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::snprintf(failure, failureSize, "Error SDL_Init : %s", SDL_GetError());
+    if (!openWindow(error, errorSize)) {
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, 32, SDL_OPENGL) == nullptr) {
-        std::snprintf(failure, failureSize, "Error SDL_SetVideoMode : %s", SDL_GetError());
-        return false;
-    }
-    SDL_WM_SetCaption(WINDOW_CAPTION, WINDOW_CAPTION);
-    RgbImage *picture = loadBmpFile(TEXTURE_FILE, failure, failureSize);
+    RgbImage *picture = loadBmpFile(TEXTURE_FILE, error, errorSize);
     if (picture == nullptr) {
         return false;
     }
@@ -60,7 +53,7 @@ bool startUp(char *failure, size_t failureSize)
     perspectiveMatrix(static_cast<double>(WINDOW_WIDTH) / WINDOW_HEIGHT, projection);
     cameraMatrix(camera);
     const bool ready =
-        initWebGlRenderer(picture, WINDOW_WIDTH, WINDOW_HEIGHT, projection, camera, failure, failureSize);
+        initWebGlRenderer(picture, WINDOW_WIDTH, WINDOW_HEIGHT, projection, camera, error, errorSize);
     freeRgbImage(picture);  // the texture holds it now
     if (!ready) {
         return false;
@@ -77,10 +70,10 @@ int main(int argc, char *argv[])
     if (argc > 1) {
         framesLeft = std::strtol(argv[1], nullptr, 10);
     }
-    char failure[512] = "";
-    if (!startUp(failure, sizeof failure)) {
-        std::printf("%s\n", failure);
-        emscripten_run_script("Module.demoFailed()");  // the page shows the line
+    char error[512] = "";
+    if (!startUp(error, sizeof error)) {
+        std::printf("%s\n", error);
+        EM_ASM(Module.demoFailed());  // the page shows the line
         return 1;
     }
     emscripten_set_main_loop(runWebFrame, 0, 0);

@@ -14,7 +14,7 @@
 
 #include "bmp_cases.h"
 #include "bmp_decoder.h"
-#include "program_runner.h"  // Folder
+#include "folder.h"
 
 // Found by GoogleTest next to the case types, so that test names show the case's name.
 void PrintTo(const DecodeCase &c, std::ostream *out)

@@ -56,9 +56,9 @@ enum class Outcome {
 // does not apply one, so such a picture keeps its stored colours.
 bool hasEmbeddedProfile(const std::vector<uint8_t> &bytes)
 {
-    const size_t colourSpace = 14 + 56;
-    return bytes.size() >= colourSpace + 4 && bytes[14] == 124 &&
-           std::string(bytes.begin() + colourSpace, bytes.begin() + colourSpace + 4) == "DEBM";
+    const size_t colorSpace = 14 + 56;
+    return bytes.size() >= colorSpace + 4 && bytes[14] == 124 &&
+           std::string(bytes.begin() + colorSpace, bytes.begin() + colorSpace + 4) == "DEBM";
 }
 
 struct Result {

@@ -12,24 +12,24 @@
 #include <gtest/gtest.h>
 
 #include "bmp_decoder.h"
-#include "program_runner.h"  // Folder
+#include "folder.h"
 
 namespace {
 
 const int WIDEST = 67;
 const int HEIGHT = 5;
 
-struct Colour {
+struct Color {
     uint8_t r, g, b;
 };
 
 // Twelve colours, in stripes of different lengths and a noisy row, so that the encoder
 // writes runs and literals of many lengths.
-Colour colourAt(int x, int y)
+Color colorAt(int x, int y)
 {
-    static const Colour COLOURS[12] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
-                                       {0, 0, 255},   {255, 255, 0},   {0, 255, 255}, {255, 0, 255},
-                                       {128, 64, 32}, {32, 64, 128},   {200, 10, 90}, {90, 200, 10}};
+    static const Color COLOURS[12] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
+                                      {0, 0, 255},   {255, 255, 0},   {0, 255, 255}, {255, 0, 255},
+                                      {128, 64, 32}, {32, 64, 128},   {200, 10, 90}, {90, 200, 10}};
     const int index = y == 2 ? (x * 7 + x * x) % 12 : (x / (y + 1) + y) % 12;
     return COLOURS[index];
 }
@@ -39,7 +39,7 @@ std::string picturePpm(int width)
     std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(HEIGHT) + "\n255\n";
     for (int y = 0; y < HEIGHT; ++y) {  // top row first
         for (int x = 0; x < width; ++x) {
-            const Colour c = colourAt(x, y);
+            const Color c = colorAt(x, y);
             ppm += static_cast<char>(c.r);
             ppm += static_cast<char>(c.g);
             ppm += static_cast<char>(c.b);
@@ -71,7 +71,7 @@ std::vector<uint8_t> readFile(const std::string &path)
     }
     for (int y = 0; y < HEIGHT && result; ++y) {
         for (int x = 0; x < width && result; ++x) {
-            const Colour want = colourAt(x, y);
+            const Color want = colorAt(x, y);
             const uint8_t *got = image->pixels + ((HEIGHT - 1 - y) * width + x) * 3;  // bottom row first
             if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
                 result = ::testing::AssertionFailure()

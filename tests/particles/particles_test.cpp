@@ -85,8 +85,16 @@ bool sameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Fills the pool as the program does, from the generator's first state. The pool is filled
+// and moved on 300 steps first, so that a filling which left any position or age as it found
+// it would show.
 void fillFresh()
 {
+    randomState = 12345;
+    initParticles();
+    for (int s = 0; s < 300; ++s) {
+        updateParticles();
+    }
     randomState = 1;
     initParticles();
 }
@@ -192,7 +200,7 @@ TEST(ParticlePool, PositionsAfterStepsMatchBitForBit)
     }
 }
 
-TEST(ParticlePool, StepsLeaveColourAndVelocityAlone)
+TEST(ParticlePool, StepsLeaveColorAndVelocityAlone)
 {
     fillFresh();
     std::vector<Particle> before(particles, particles + PARTICLE_COUNT);

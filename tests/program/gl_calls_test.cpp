@@ -234,15 +234,15 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
             const Particle &p = particles[i];
             ASSERT_TRUE(startsWith(call(at), "glColor4f(") && startsWith(call(at + 1), "glVertex3f("))
                 << "particle " << i << ": " << call(at) << " / " << call(at + 1);
-            const std::vector<double> colour = numbersIn(call(at));
+            const std::vector<double> color = numbersIn(call(at));
             const std::vector<double> vertex = numbersIn(call(at + 1));
-            ASSERT_EQ(colour.size(), 4u);
+            ASSERT_EQ(color.size(), 4u);
             ASSERT_EQ(vertex.size(), 3u);
             const std::string which = "particle " + std::to_string(i);
-            expectPrinted(colour[0], p.color.r, which + " red");
-            expectPrinted(colour[1], p.color.g, which + " green");
-            expectPrinted(colour[2], p.color.b, which + " blue");
-            EXPECT_EQ(colour[3], 1.0) << which;
+            expectPrinted(color[0], p.color.r, which + " red");
+            expectPrinted(color[1], p.color.g, which + " green");
+            expectPrinted(color[2], p.color.b, which + " blue");
+            EXPECT_EQ(color[3], 1.0) << which;
             expectPrinted(vertex[0], p.position.x, which + " x");
             expectPrinted(vertex[1], p.position.y, which + " y");
             expectPrinted(vertex[2], p.position.z, which + " z");

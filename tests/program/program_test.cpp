@@ -220,7 +220,7 @@ TEST_P(WholeProgram, CloseRequestEndsItWithStatusZero)
     EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
 
-TEST_P(WholeProgram, ShowsAColouredBurst)
+TEST_P(WholeProgram, ShowsAColoredBurst)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
@@ -306,10 +306,17 @@ TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
     EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: it is a FIFO, not a regular file.\n");
 }
 
+// One executable for the Linux build on both SDL 1.2s, another for the Windows build, so that
+// the Wine tests can run one at a time.
+#ifdef SPRITEBURST_WINE_VARIANT
+INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram, ::testing::Values(Variant{"wine", "", true}),
+                         [](const ::testing::TestParamInfo<Variant> &test) {
+                             return std::string(test.param.name);
+                         });
+#else
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          ::testing::Values(Variant{"classic", "", false},
-                                           Variant{"sdl12compat", SDL12_COMPAT_DIR, false},
-                                           Variant{"wine", "", true}),
+                                           Variant{"sdl12compat", SDL12_COMPAT_DIR, false}),
                          [](const ::testing::TestParamInfo<Variant> &test) {
                              return std::string(test.param.name);
                          });
@@ -366,5 +373,7 @@ TEST(InATerminal, WithNoDisplayTheFailureStaysOnTheScreen)
     EXPECT_NE(screen.find("status 1\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Error SDL_SetVideoMode : "), std::string::npos) << "the screen:\n" << screen;
 }
+
+#endif
 
 }  // namespace

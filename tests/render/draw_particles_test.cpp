@@ -165,7 +165,7 @@ TEST_F(DrawPass, TextureCornersFollowThePointSpriteRule)
     }
 }
 
-TEST_F(DrawPass, ParticleColourTintsTheTexture)
+TEST_F(DrawPass, ParticleColorTintsTheTexture)
 {
     Particle p = onViewAxis(4.0f);
     p.color = Color3{1.0f, 0.5f, 0.0f};

@@ -370,14 +370,12 @@ std::vector<RefusalCase> refusalCases()
         {"OffsetPastTheEnd", withU32(rgb, OFF_BITS, static_cast<uint32_t>(rgb.size())), "past the end"},
         {"OffsetHuge", withU32(rgb, OFF_BITS, 0xFFFFFFFF), "pixel data offset 4294967295 is past the end"},
         {"NoPixelsAfterThePalette", cut(pal8WithoutFileHeader, 40 + 256 * 4),
-         "the pixel data, computed to start at byte 1064 after the header and palette, is past the end of "
-         "the "
-         "1064-byte file."},
+         "computed to start at byte 1064 after the header and palette, is past the end of the 1064-byte file."},
         {"PixelsCutOff", cut(rgb, rgb.size() - 4), "pixel data is cut off: 21 bytes needed, 20 present"},
         {"PaletteCutOff", cut(pal8, 14 + 40 + 100), "palette of 256 colours runs past the end"},
-        {"OneColourPaletteCutOff", cut(withU32(pal8, COLORS_USED, 1), 14 + 40 + 2),
+        {"OneColorPaletteCutOff", cut(withU32(pal8, COLORS_USED, 1), 14 + 40 + 2),
          "palette of 1 colour runs past"},
-        {"HugeColoursUsedCutOff", cut(withU32(pal8, COLORS_USED, 0xFFFFFFFF), 100), "palette"},
+        {"HugeColorsUsedCutOff", cut(withU32(pal8, COLORS_USED, 0xFFFFFFFF), 100), "palette"},
         {"Rle8AtBitCount24", withU32(rgb, COMPRESSION, 1), "RLE8 compression with bit count 24"},
         {"Rle4AtBitCount8", withU32(pal8, COMPRESSION, 2), "RLE4 compression with bit count 8"},
         {"RleTopDown", withU32(rle8({0, 1}), HEIGHT, static_cast<uint32_t>(-2)), "cannot be top-down"},

@@ -7,6 +7,7 @@
 #include "SDL.h"
 #include "SDL_opengl.h"
 
+#include "window.h"
 #include "xvfb.h"
 
 void openGlWindow()
@@ -16,13 +17,9 @@ void openGlWindow()
     }
     ensureDisplay();
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (SDL_SetVideoMode(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT, 32, SDL_OPENGL) == nullptr) {
-        throw std::runtime_error(std::string("SDL_SetVideoMode: ") + SDL_GetError());
+    char error[512] = "";
+    if (!openWindow(error, sizeof error)) {
+        throw std::runtime_error(error);
     }
 }
 

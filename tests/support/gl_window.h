@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
-const int TEST_WINDOW_WIDTH = 800;
-const int TEST_WINDOW_HEIGHT = 600;
+#include "window.h"
 
-// Opens the window the demo opens (double-buffered, 800 x 600) on the test display, with
-// the X11 video driver. Safe to call more than once.
+const int TEST_WINDOW_WIDTH = WINDOW_WIDTH;
+const int TEST_WINDOW_HEIGHT = WINDOW_HEIGHT;
+
+// Opens the demo's own window (openWindow()) on the test display, with the X11 video
+// driver. Safe to call more than once.
 void openGlWindow();
 
 // The back buffer's pixels as RGB, bottom row first.

@@ -105,28 +105,3 @@ void Program::poll()
         output();
     }
 }
-
-Folder::Folder()
-{
-    char path[] = "/tmp/spriteburst-test-XXXXXX";
-    if (mkdtemp(path) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = path;
-}
-
-Folder::~Folder()
-{
-    std::system(("rm -rf '" + path_ + "'").c_str());
-}
-
-void Folder::write(const char *name, const std::string &bytes) const
-{
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-}
-
-std::string Folder::read(const char *name) const
-{
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}

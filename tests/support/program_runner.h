@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include "folder.h"  // for the tests that start the program in a folder of their own
+
 // The caption the program's window must have, from support/window_caption.txt.
 const char *const PROGRAM_CAPTION = SPRITEBURST_EXPECTED_CAPTION;
 
@@ -48,20 +50,4 @@ private:
     int status_ = 0;
     bool exited_ = false;
     std::string output_;
-};
-
-// A working directory of its own, removed with everything in it.
-class Folder {
-public:
-    Folder();
-    ~Folder();
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-
-    const std::string &path() const { return path_; }
-    void write(const char *name, const std::string &bytes) const;
-    std::string read(const char *name) const;  // "" when there is no such file
-
-private:
-    std::string path_;
 };

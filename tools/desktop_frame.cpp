@@ -18,10 +18,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int frames = std::atoi(argv[1]);
-    char failure[512] = "";
-    if (!startUp(failure, sizeof failure)) {
+    char error[512] = "";
+    if (!startUp(error, sizeof error)) {
         SDL_Quit();
-        std::fprintf(stderr, "%s\n", failure);
+        std::fprintf(stderr, "%s\n", error);
         return 1;
     }
     for (int frame = 1; frame < frames; ++frame) {
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     }
     // Frame N, read from the back buffer before it would be swapped: the front buffer cannot
     // be read back on every driver.
-    drawFrame();
+    stepAndDrawFrame();
     std::vector<unsigned char> rgb(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

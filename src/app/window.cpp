@@ -1,0 +1,44 @@
+#include "window.h"
+
+#include <cstdio>
+
+#include "SDL.h"
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL takes SDL_HWPALETTE for an 8-bit screen and has no use for the other
+// hardware flags: the canvas asks for OpenGL alone.
+const Uint32 VIDEO_FLAGS = SDL_OPENGL;
+#else
+const Uint32 VIDEO_FLAGS = SDL_HWSURFACE | SDL_OPENGL | SDL_HWACCEL | SDL_HWPALETTE;
+static_assert(VIDEO_FLAGS == 0x20000103, "video mode flags");
+#endif
+
+void requestGlAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+}
+
+}  // namespace
+
+bool openWindow(char *error, size_t errorSize)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::snprintf(error, errorSize, "Error SDL_Init : %s", SDL_GetError());
+        return false;
+    }
+    requestGlAttributes();
+    if (SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_BPP, VIDEO_FLAGS) == nullptr) {
+        std::snprintf(error, errorSize, "Error SDL_SetVideoMode : %s", SDL_GetError());
+        return false;
+    }
+    SDL_WM_SetCaption(WINDOW_CAPTION, WINDOW_CAPTION);
+    return true;
+}

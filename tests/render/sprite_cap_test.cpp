@@ -1,0 +1,105 @@
+// The draw pass on a driver that reports a larger point size than llvmpipe's 255, as many
+// GPUs do (1023 to 8192): glGetFloatv is interposed here, in front of the real one, and
+// answers the point-size queries with the size a test gives. The sprites must stay at 255.
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "SDL_opengl.h"
+
+#include "draw_particles.h"
+#include "gl_window.h"
+#include "point_parameters.h"
+#include "view.h"
+
+namespace {
+
+GLfloat reportedSize = 0.0f;  // 0: the driver's own answers
+
+}  // namespace
+
+// Every call to glGetFloatv in this executable, the draw pass's among them, comes here.
+extern "C" void GLAPIENTRY glGetFloatv(GLenum name, GLfloat *values)
+{
+    using GetFloatv = void(GLAPIENTRY *)(GLenum, GLfloat *);
+    static const GetFloatv real = reinterpret_cast<GetFloatv>(dlsym(RTLD_NEXT, "glGetFloatv"));
+    real(name, values);
+    if (reportedSize > 0.0f && name == GL_POINT_SIZE_MAX_ARB) {
+        values[0] = reportedSize;
+    }
+    if (reportedSize > 0.0f && name == GL_ALIASED_POINT_SIZE_RANGE) {
+        values[1] = reportedSize;
+    }
+}
+
+namespace {
+
+// What the context holds, asked of the driver itself.
+GLfloat stateOf(GLenum name)
+{
+    GLfloat value[2] = {0.0f, 0.0f};
+    glGetFloatv(name, value);
+    return value[0];
+}
+
+class LargePointDriver : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        resizeView(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT);
+        setupRenderState();
+        initPointParameters();
+        ASSERT_TRUE(pointParametersAvailable);
+    }
+
+    void TearDown() override
+    {
+        reportedSize = 0.0f;
+        initPointParameters();
+        GlTest::TearDown();
+    }
+
+    // Draws one particle while the driver reports `size` as its largest point.
+    void drawReporting(GLfloat size)
+    {
+        Particle particle = {};
+        particle.color = Color3{1.0f, 1.0f, 1.0f};
+        applyCamera();
+        reportedSize = size;
+        drawParticles(&particle, 1);
+        reportedSize = 0.0f;
+    }
+};
+
+TEST_F(LargePointDriver, ReportingTheInterposedSize)
+{
+    reportedSize = 1023.0f;
+    GLfloat range[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), 1023.0f);
+    EXPECT_EQ(range[1], 1023.0f);
+    reportedSize = 0.0f;
+    EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), 255.0f) << "llvmpipe's own largest point";
+}
+
+TEST_F(LargePointDriver, SpritesStayAt255PixelsWithTheExtension)
+{
+    for (const GLfloat reported : {1023.0f, 2047.0f, 8192.0f}) {
+        drawReporting(reported);
+        EXPECT_EQ(stateOf(GL_POINT_SIZE), 255.0f) << "glPointSize, the driver reporting " << reported;
+        EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), 255.0f)
+            << "GL_POINT_SIZE_MAX_ARB, the driver reporting " << reported;
+    }
+}
+
+TEST_F(LargePointDriver, SpritesStayAt255PixelsWithoutTheExtension)
+{
+    pointParametersAvailable = false;
+    for (const GLfloat reported : {1023.0f, 8192.0f}) {
+        drawReporting(reported);
+        EXPECT_EQ(stateOf(GL_POINT_SIZE), 255.0f) << "glPointSize, the driver reporting " << reported;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// A temporary folder for a test, removed with everything in it: portable, so the tests that
+// run on other CPUs under an emulator take it too.
+#pragma once
+
+#include <string>
+
+// A working directory of its own, removed with everything in it.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    const std::string &path() const { return path_; }
+    void write(const char *name, const std::string &bytes) const;
+    std::string read(const char *name) const;  // "" when there is no such file
+
+private:
+    std::string path_;
+};
