@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build the way a user does, then starts the installed command from / in a
 # virtual X server of its own and ends it with a key press; it must show its window and
-# end with status 0.
+# end with status 0. Every wait is bounded and says what hung, well inside ctest's timeout,
+# and the X server dies with the script even when ctest kills it.
 #   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
 #   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
 set -euo pipefail
@@ -10,12 +11,7 @@ build=$(readlink -f "$2")
 source "$3/scripts/lib/common.sh"
 
 work=$(mktemp -d)
-cleanup() {
-    [[ -n ${demo:-} ]] && kill "$demo" 2>/dev/null
-    [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'rm -rf "$work"'
 
 case $how in
 install)
@@ -43,14 +39,13 @@ start_xvfb
 export SDL_VIDEODRIVER=x11
 (cd / && exec "$command") >"$work/output" &
 demo=$!
+at_exit 'kill "$demo" 2>/dev/null'
 if ! wait_for_demo_window "$demo"; then
     echo "no window; the program said: $(cat "$work/output")"
     exit 1
 fi
-window=$WINDOW
-press_key_in "$window"
+press_key_in "$WINDOW"
 status=0
-wait "$demo" || status=$?
-demo=  # ended and reaped
+wait_for_exit "$demo" 30 "The installed program, after a key press," || status=$?
 echo "started from / as $command, ended with status $status"
 exit "$status"
