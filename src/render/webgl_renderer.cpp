@@ -37,7 +37,10 @@ void main()
 
 // The picture's texel times the particle's colour, alpha 1: what GL_MODULATE gives. The
 // filtered texel is rounded to 8 bits first, as Mesa filters an 8-bit texture: where many
-// sprites add up, that halves the difference from the desktop's frames.
+// sprites add up, that halves the difference from the desktop's frames. The desktop repeats
+// the picture at its edges, so linear filtering there mixes in the opposite edge; WebGL 1
+// repeats only pictures whose sides are powers of two, so for any other picture the shader
+// wraps and filters by hand, from texels read one at a time.
 const char *const FRAGMENT_SHADER = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -45,11 +48,29 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D picture;
+uniform vec2 pictureSize;    // texels
+uniform bool wrapByHand;     // the picture is read with GL_NEAREST, clamped
 varying vec3 tint;
+
+vec3 texelAt(vec2 index)
+{
+    return texture2D(picture, (mod(index, pictureSize) + 0.5) / pictureSize).rgb;
+}
+
+vec3 repeatedLinear(vec2 coord)
+{
+    vec2 at = coord * pictureSize - 0.5;
+    vec2 first = floor(at);
+    vec2 weight = at - first;
+    vec3 bottom = mix(texelAt(first), texelAt(first + vec2(1.0, 0.0)), weight.x);
+    vec3 top = mix(texelAt(first + vec2(0.0, 1.0)), texelAt(first + vec2(1.0, 1.0)), weight.x);
+    return mix(bottom, top, weight.y);
+}
 
 void main()
 {
-    vec3 texel = floor(texture2D(picture, gl_PointCoord).rgb * 255.0 + 0.5) / 255.0;
+    vec3 filtered = wrapByHand ? repeatedLinear(gl_PointCoord) : texture2D(picture, gl_PointCoord).rgb;
+    vec3 texel = floor(filtered * 255.0 + 0.5) / 255.0;
     gl_FragColor = vec4(texel * tint, 1.0);
 }
 )";
@@ -130,15 +151,20 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, picture->width, picture->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  picture->pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // WebGL 1 repeats only pictures whose sides are powers of two; others are clamped.
+    // WebGL 1 repeats, and filters linearly with repeating, only pictures whose sides are
+    // powers of two; the fragment shader does both for any other.
     const bool powersOfTwo =
         (picture->width & (picture->width - 1)) == 0 && (picture->height & (picture->height - 1)) == 0;
+    const GLint filter = powersOfTwo ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     if (!powersOfTwo) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    glUniform2f(glGetUniformLocation(program, "pictureSize"), static_cast<GLfloat>(picture->width),
+                static_cast<GLfloat>(picture->height));
+    glUniform1i(glGetUniformLocation(program, "wrapByHand"), powersOfTwo ? 0 : 1);
 
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);

@@ -1,6 +1,8 @@
 // spriteburst in a web page: the desktop program's window and particles, drawn by the WebGL
-// renderer, one step and one draw per animation frame. Any key ends the demo and leaves its
-// last frame on the canvas; so does the N-th frame when the page gives N.
+// renderer, one step and one draw per animation frame. Any key or a tap ends the demo and
+// leaves its last frame on the canvas; so does the N-th frame when the page gives N. When the
+// browser loses the WebGL context the page pauses the loop, and once it is restored every GL
+// object is made anew and the burst goes on from the same step.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,17 +20,27 @@
 
 namespace {
 
-long framesLeft = -1;  // -1: until a key
+long framesLeft = -1;         // -1: until a key or a tap
+bool tapped = false;          // the page saw a tap, which ends the demo as a key does
+RgbImage *picture = nullptr;  // kept, to upload again when a lost context comes back
+
+}  // namespace
+
+// What the page is told; it says so on its line.
+EM_JS(void, tellPageDemoEnded, (), { Module.demoEnded(); });
+EM_JS(void, tellPageDemoFailed, (), { Module.demoFailed(); });
+
+namespace {
 
 void endDemo()
 {
     emscripten_cancel_main_loop();
-    EM_ASM(Module.demoEnded());  // the page says so
+    tellPageDemoEnded();
 }
 
 void runWebFrame()
 {
-    if (drainEvents()) {
+    if (drainEvents() || tapped) {
         endDemo();
         return;
     }
@@ -39,23 +51,23 @@ void runWebFrame()
     }
 }
 
+// The shaders, the texture and the buffer, in the context as it is now.
+bool prepareRenderer(char *error, size_t errorSize)
+{
+    double projection[16];
+    double camera[16];
+    perspectiveMatrix(static_cast<double>(WINDOW_WIDTH) / WINDOW_HEIGHT, projection);
+    cameraMatrix(camera);
+    return initWebGlRenderer(picture, WINDOW_WIDTH, WINDOW_HEIGHT, projection, camera, error, errorSize);
+}
+
 bool startUp(char *error, size_t errorSize)
 {
     if (!openWindow(error, errorSize)) {
         return false;
     }
-    RgbImage *picture = loadBmpFile(TEXTURE_FILE, error, errorSize);
-    if (picture == nullptr) {
-        return false;
-    }
-    double projection[16];
-    double camera[16];
-    perspectiveMatrix(static_cast<double>(WINDOW_WIDTH) / WINDOW_HEIGHT, projection);
-    cameraMatrix(camera);
-    const bool ready =
-        initWebGlRenderer(picture, WINDOW_WIDTH, WINDOW_HEIGHT, projection, camera, error, errorSize);
-    freeRgbImage(picture);  // the texture holds it now
-    if (!ready) {
+    picture = loadBmpFile(TEXTURE_FILE, error, errorSize);
+    if (picture == nullptr || !prepareRenderer(error, errorSize)) {
         return false;
     }
     initParticles();
@@ -63,6 +75,26 @@ bool startUp(char *error, size_t errorSize)
 }
 
 }  // namespace
+
+// Called by the page when a tap (touch or pen) ends the demo.
+extern "C" EMSCRIPTEN_KEEPALIVE void endOnTap()
+{
+    tapped = true;
+}
+
+// Called by the page once the browser has restored a lost WebGL context: every GL object is
+// made again and the pool, not stepped while the context was gone, is drawn as it stands.
+// Returns 0 with the reason printed when the renderer cannot be made again.
+extern "C" EMSCRIPTEN_KEEPALIVE int restoreRenderer()
+{
+    char error[512] = "";
+    if (!prepareRenderer(error, sizeof error)) {
+        std::printf("%s\n", error);
+        return 0;
+    }
+    drawParticlesWebGl(particles, PARTICLE_COUNT);
+    return 1;
+}
 
 // The page passes the number of frames to draw, or nothing for a run until a key.
 int main(int argc, char *argv[])
@@ -73,7 +105,7 @@ int main(int argc, char *argv[])
     char error[512] = "";
     if (!startUp(error, sizeof error)) {
         std::printf("%s\n", error);
-        EM_ASM(Module.demoFailed());  // the page shows the line
+        tellPageDemoFailed();  // the page shows the line printed above
         return 1;
     }
     emscripten_set_main_loop(runWebFrame, 0, 0);

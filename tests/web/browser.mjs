@@ -1,5 +1,6 @@
-// Serving the built page and starting Debian's Chromium for it, for the web test and the
-// web frame benchmark.
+// Serving the built page and starting a browser for it (Debian's Chromium, headless, WebGL on
+// SwiftShader; or Debian's Firefox ESR on the X display, WebGL on llvmpipe), for the web
+// tests and the web frame benchmark.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -7,16 +8,40 @@ import path from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
+// The frames the page is compared at with the desktop program, and the small picture's frame.
+export const FRAMES = [30, 100, 450];
+export const SMALL_FRAME = 30;
+
+// A 3 x 2, 24-bit BMP: red, green, blue along the bottom row, white, yellow, cyan along the
+// top, each row padded to 12 bytes. Its sides are not powers of two, which WebGL 1 draws
+// only clamped to the edge and without mipmaps, as the desktop program draws it.
+export function smallPicture() {
+    const rows = [[[0, 0, 255], [0, 255, 0], [255, 0, 0]], [[255, 255, 255], [0, 255, 255], [255, 255, 0]]];
+    const bytes = Buffer.alloc(14 + 40 + 24);
+    bytes.write('BM', 0, 'latin1');
+    bytes.writeUInt32LE(bytes.length, 2);
+    bytes.writeUInt32LE(14 + 40, 10);
+    bytes.writeUInt32LE(40, 14);
+    bytes.writeInt32LE(3, 18);
+    bytes.writeInt32LE(2, 22);
+    bytes.writeUInt16LE(1, 26);
+    bytes.writeUInt16LE(24, 28);
+    rows.forEach((row, y) => row.forEach((bgr, x) => Buffer.from(bgr).copy(bytes, 54 + y * 12 + x * 3)));
+    return bytes;
+}
+
 // The page's files, served from 127.0.0.1 on a free port. /page/ is the page as built;
-// /missing/ is the page without its picture, /damaged/ with a picture that is not a BMP.
+// /missing/ is the page without its picture, /damaged/ with a picture that is not a BMP, and
+// /small/ with the 3 x 2 picture above.
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const PICTURES = { damaged: Buffer.from('not a picture at all\n'), small: smallPicture() };
 export function serve(pageFolder) {
     const server = http.createServer((request, response) => {
         const [, variant, name] = new URL(request.url, 'http://localhost').pathname.split('/');
         let body = null;
-        if (variant === 'damaged' && name === 'particle.bmp') {
-            body = Buffer.from('not a picture at all\n');
-        } else if (['page', 'missing', 'damaged'].includes(variant) && /^[\w.]+$/.test(name || '') &&
+        if (name === 'particle.bmp' && variant in PICTURES) {
+            body = PICTURES[variant];
+        } else if (['page', 'missing', 'damaged', 'small'].includes(variant) && /^[\w.]+$/.test(name || '') &&
                    !(variant === 'missing' && name === 'particle.bmp')) {
             try {
                 body = readFileSync(path.join(pageFolder, name));
@@ -34,19 +59,31 @@ export function serve(pageFolder) {
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function chromiumPath() {
-    if (process.env.CHROMIUM) {
-        return process.env.CHROMIUM;
+function installed(name, setting) {
+    if (process.env[setting]) {
+        return process.env[setting];
     }
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
 }
 
-export async function launch(extraArgs = []) {
+// Starts `browser`: 'chromium' or 'firefox'. `webgl` false starts it with WebGL turned off.
+export async function launch(browser = 'chromium', { webgl = true } = {}) {
+    if (browser === 'firefox') {
+        // Firefox's WebGL needs a display: it runs on the X server in DISPLAY, not headless.
+        return puppeteer.launch({
+            browser: 'firefox',
+            executablePath: installed('firefox-esr', 'FIREFOX'),
+            headless: false,
+            extraPrefsFirefox: webgl ? {} : { 'webgl.disabled': true },
+        });
+    }
     const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-        ...extraArgs];
+        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
+    if (!webgl) {
+        args.push('--disable-webgl', '--disable-3d-apis');
+    }
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');  // Chromium will not start as root otherwise
     }
-    return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+    return puppeteer.launch({ executablePath: installed('chromium', 'CHROMIUM'), headless: true, args });
 }

@@ -1,0 +1,301 @@
+// The web page in a real browser, driven with puppeteer-core: its layout at a phone's, a small
+// window's and a desktop's size; a key or a tap ending it; the browser's keys after the end;
+// a WebGL context lost and restored; its messages; and its frame N against the desktop
+// program's frame N. SPRITEBURST_BROWSER names the browser (chromium or firefox),
+// SPRITEBURST_PAGE the built page's folder and SPRITEBURST_DESKTOP_FRAMES the folder that
+// desktop_frames.mjs drew the desktop's frames into.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { PNG } from 'pngjs';
+
+import { FRAMES, SMALL_FRAME, launch, serve } from './browser.mjs';
+
+const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
+const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
+const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
+const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
+const TOUCH = BROWSER === 'chromium';  // Firefox's remote protocol cannot emulate a touch screen
+
+// Blend rounding differs between llvmpipe and SwiftShader; a frame off by one step does not
+// come near these (its mean difference is about 2.3).
+const MEAN_LIMIT = 0.5;
+const FAR_LIMIT = 32;
+const FAR_SHARE_LIMIT = 0.001;
+const ENDED = 'The demo has ended.';
+const FRAME_TIMEOUT = 600000;
+
+const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
+const VIEWPORTS = [
+    { name: 'a phone', viewport: { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+        touch: true, ends: 'A tap ends the demo.' },
+    { name: 'the narrowest phone', viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true,
+        hasTouch: true }, touch: true, ends: 'A tap ends the demo.' },
+    { name: 'a small window', viewport: { width: 500, height: 400, deviceScaleFactor: 1 }, ends: 'Any key ends the demo.' },
+    { name: 'a desktop', viewport: DESKTOP, ends: 'Any key ends the demo.' },
+];
+
+let server;
+let base;
+let browser;
+
+before(async () => {
+    server = await serve(PAGE_FOLDER);
+    base = `http://127.0.0.1:${server.address().port}`;
+    browser = await launch(BROWSER);
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+// Opens a page of the test server and records its errors: uncaught exceptions and console errors.
+async function open(url, viewport = DESKTOP) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error') {
+            errors.push(`console error: ${message.text()}`);
+        }
+    });
+    await page.goto(`${base}${url}`, { waitUntil: 'load' });
+    return { page, errors };
+}
+
+const lineOf = (page) => page.$eval('#line', (line) => line.textContent);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitForLine(page, text, timeout = 20000) {
+    try {
+        await page.waitForFunction((want) => document.getElementById('line').textContent === want,
+            { timeout, polling: 100 }, text);
+    } catch {
+        assert.equal(await lineOf(page), text, 'the page\'s line');
+    }
+}
+
+// Counts the page's draws: the WebGL context's drawArrays, wrapped once the demo has drawn.
+async function countDraws(page) {
+    await page.waitForFunction(() => window.Module && Module.startedAt !== undefined, { polling: 100 });
+    await page.evaluate(() => {
+        const gl = document.getElementById('canvas').getContext('webgl');
+        const drawArrays = gl.drawArrays;
+        window.draws = 0;
+        gl.drawArrays = function (...args) {
+            window.draws += 1;
+            return drawArrays.apply(this, args);
+        };
+    });
+}
+const drawsOf = (page) => page.evaluate(() => window.draws);
+
+// The canvas as the page shows it, as RGB rows, top row first. For a pixel-for-pixel
+// picture the canvas is shown at its drawing buffer's own 800 x 600 first: a WebGL canvas
+// cannot be read back once the browser has shown its frame, but it can be photographed.
+async function canvasPixels(page) {
+    await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        canvas.style.width = `${canvas.width}px`;
+        canvas.style.height = `${canvas.height}px`;
+    });
+    const canvas = await page.$('#canvas');
+    const png = PNG.sync.read(Buffer.from(await canvas.screenshot({ type: 'png' })));
+    const rgb = Buffer.alloc(png.width * png.height * 3);
+    for (let i = 0; i < png.width * png.height; i += 1) {
+        png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
+    }
+    return { width: png.width, height: png.height, rgb };
+}
+
+function readPpm(file) {
+    const bytes = readFileSync(file);
+    const header = bytes.toString('latin1', 0, 20).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
+}
+
+function compare(a, b) {
+    let sum = 0;
+    let far = 0;
+    let largest = 0;
+    for (let i = 0; i < a.rgb.length; i += 3) {
+        let pixelFar = false;
+        for (let c = 0; c < 3; c += 1) {
+            const difference = Math.abs(a.rgb[i + c] - b.rgb[i + c]);
+            sum += difference;
+            largest = Math.max(largest, difference);
+            pixelFar ||= difference > FAR_LIMIT;
+        }
+        far += pixelFar ? 1 : 0;
+    }
+    return { mean: sum / a.rgb.length, farShare: far / (a.rgb.length / 3), largest };
+}
+
+// The page's frame N, drawn with ?frames=N, against the desktop's `desktopFile`.
+function expectDesktopFrame(web, desktopFile, what) {
+    const desktop = readPpm(path.join(DESKTOP_FRAMES, desktopFile));
+    assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
+    const result = compare(web, desktop);
+    const detail = `${what}: mean difference ${result.mean.toFixed(3)}, ${(100 * result.farShare).toFixed(3)} % ` +
+        `of pixels off by more than ${FAR_LIMIT}, largest difference ${result.largest}`;
+    assert.ok(result.mean <= MEAN_LIMIT && result.farShare <= FAR_SHARE_LIMIT, detail);
+    console.log(`${BROWSER}: ${detail}`);
+}
+
+describe(`the page in ${BROWSER}`, () => {
+    for (const c of VIEWPORTS) {
+        test(`fits ${c.name} (${c.viewport.width} x ${c.viewport.height})`, { skip: c.touch && !TOUCH }, async () => {
+            const { page, errors } = await open('/page/index.html', c.viewport);
+            await waitForLine(page, c.ends);
+            const box = await page.evaluate(() => {
+                const canvas = document.getElementById('canvas').getBoundingClientRect();
+                const stage = document.getElementById('stage').getBoundingClientRect();
+                const line = document.getElementById('line').getBoundingClientRect();
+                const buffer = document.getElementById('canvas');
+                return { canvas: canvas.toJSON(), stage: stage.toJSON(), lineBottom: line.bottom,
+                    buffer: [buffer.width, buffer.height], scrollWidth: document.documentElement.scrollWidth,
+                    innerWidth, innerHeight };
+            });
+            const { canvas, stage } = box;
+            assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
+            assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
+            assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
+            assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
+            const largest = Math.min(stage.width, stage.height * 4 / 3);
+            assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
+                `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
+            assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('takes the program\'s caption as its title, over a neutral one', async () => {
+        const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
+        assert.equal(html.match(/<title>(.*)<\/title>/)[1], 'spriteburst');
+        const { page } = await open('/page/index.html?frames=3');
+        await waitForLine(page, ENDED, FRAME_TIMEOUT);
+        assert.equal(await page.title(), CAPTION);
+        await page.close();
+    });
+
+    test('animates until a key, keeps the last frame, then gives the keys back', { timeout: FRAME_TIMEOUT }, async () => {
+        const { page, errors } = await open('/page/index.html');
+        await countDraws(page);
+        await page.waitForFunction(() => window.draws >= 3, { polling: 100, timeout: FRAME_TIMEOUT });
+        const first = await canvasPixels(page);
+        const drawn = await drawsOf(page);
+        await page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: FRAME_TIMEOUT }, drawn);
+        assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
+
+        await page.keyboard.press('q');
+        await waitForLine(page, ENDED, 10000);
+        const afterKey = await canvasPixels(page);
+        await sleep(1000);
+        assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
+
+        // Tab moves the focus again (SDL kept it from the browser while the demo ran), to the
+        // offer to run the demo again, which Enter takes.
+        assert.equal(await page.$eval('#again', (button) => button.hidden), false);
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+        await page.keyboard.press('Enter');
+        await page.waitForNavigation({ waitUntil: 'load' }).catch(() => {});
+        await waitForLine(page, 'Any key ends the demo.');
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('on a phone, a tap ends it; on a desktop, a click does not', { skip: !TOUCH }, async () => {
+        const phone = await open('/page/index.html', VIEWPORTS[0].viewport);
+        await countDraws(phone.page);
+        await phone.page.touchscreen.tap(150, 300);
+        await waitForLine(phone.page, ENDED, 10000);
+        await phone.page.close();
+
+        const desktop = await open('/page/index.html');
+        await countDraws(desktop.page);
+        await desktop.page.click('#canvas');
+        const drawn = await drawsOf(desktop.page);
+        await desktop.page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: FRAME_TIMEOUT }, drawn);
+        assert.equal(await lineOf(desktop.page), 'Any key ends the demo.');
+        await desktop.page.close();
+    });
+
+    test('survives a lost WebGL context: paused while lost, frame 100 still the desktop\'s', { timeout: FRAME_TIMEOUT },
+        async () => {
+            const { page, errors } = await open('/page/index.html?frames=100');
+            await countDraws(page);
+            await page.waitForFunction(() => window.draws >= 20, { polling: 50, timeout: FRAME_TIMEOUT });
+            await page.evaluate(() => {
+                window.loseContext = document.getElementById('canvas').getContext('webgl')
+                    .getExtension('WEBGL_lose_context');
+                window.loseContext.loseContext();
+            });
+            await page.waitForFunction(() => document.getElementById('line').textContent.includes('took the graphics'),
+                { polling: 50, timeout: 10000 });
+            const whileLost = await drawsOf(page);
+            await sleep(1500);
+            assert.equal(await drawsOf(page), whileLost, 'no drawing while the context is lost');
+            await page.evaluate(() => window.loseContext.restoreContext());
+            await waitForLine(page, ENDED, FRAME_TIMEOUT);
+            expectDesktopFrame(await canvasPixels(page), 'desktop-100.ppm', 'frame 100, the context lost at frame 20');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+
+    for (const n of FRAMES) {
+        test(`draws frame ${n} as the desktop program does`, { timeout: FRAME_TIMEOUT }, async () => {
+            const { page, errors } = await open(`/page/index.html?frames=${n}`);
+            await waitForLine(page, ENDED, FRAME_TIMEOUT);
+            expectDesktopFrame(await canvasPixels(page), `desktop-${n}.ppm`, `frame ${n}`);
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test(`draws a 3 x 2 picture as the desktop program does (frame ${SMALL_FRAME})`, { timeout: FRAME_TIMEOUT }, async () => {
+        const { page } = await open(`/small/index.html?frames=${SMALL_FRAME}`);
+        await waitForLine(page, ENDED, FRAME_TIMEOUT);
+        expectDesktopFrame(await canvasPixels(page), `small-${SMALL_FRAME}.ppm`, 'the 3 x 2 picture');
+        await page.close();
+    });
+
+    const faults = [
+        ['missing', 'The page could not fetch particle.bmp: the server answered 404 Not Found. ' +
+            'Failed to open DIB file particle.bmp: No such file or directory.'],
+        ['damaged', 'particle.bmp: Unknown DIB file format: header size 544501614.'],
+    ];
+    for (const [variant, message] of faults) {
+        test(`says what is wrong with a ${variant} picture`, async () => {
+            const { page } = await open(`/${variant}/index.html`);
+            await waitForLine(page, message);
+            await page.close();
+        });
+    }
+
+    test('shows an uncaught error on its line', async () => {
+        const { page } = await open('/page/index.html');
+        await countDraws(page);
+        await page.addScriptTag({ content: 'setTimeout(() => { throw new Error("something broke"); });' });
+        await page.waitForFunction(() => document.getElementById('line').textContent.startsWith('The demo stopped'),
+            { polling: 50, timeout: 10000 });
+        assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
+        await page.close();
+    });
+});
+
+test(`without WebGL, ${BROWSER} gets a sentence`, async () => {
+    const plain = await launch(BROWSER, { webgl: false });
+    try {
+        const page = await plain.newPage();
+        await page.goto(`${base}/page/index.html`, { waitUntil: 'load' });
+        assert.match(await lineOf(page), /has no WebGL/);
+    } finally {
+        await plain.close();
+    }
+});
