@@ -64,9 +64,9 @@ install_missing_packages() {
 # What building the demo needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri)
 
-# What driving the web page in a browser needs; npm only where Node.js does not bring its own.
+# What driving the web page in the browsers needs; npm only where Node.js does not bring its own.
 install_browser_packages() {
-    install_missing_packages chromium nodejs
+    install_missing_packages chromium firefox-esr nodejs
     command -v npm >/dev/null || install_missing_packages npm
 }
 
