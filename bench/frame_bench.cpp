@@ -25,17 +25,17 @@
 
 namespace {
 
-const GLfloat DISTANCE_ATTENUATION[3] = {0.0f, 0.0f, 0.01f};
-
-// The same point state as the draw pass, and the pool as two client arrays in one call.
+// The same point state as the draw pass, from the program's own constants and cap, and the
+// pool as two client arrays in one call.
 void drawParticlesLean(const Particle *pool, int count)
 {
     glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
-    GLfloat maxSize = 0.0f;
-    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &maxSize);
+    GLfloat driverMaximum = 0.0f;
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &driverMaximum);
+    const GLfloat maxSize = spriteSizeFor(driverMaximum);
     glPointSize(maxSize);
     glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
-    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, 1.0f);
+    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, SMALLEST_SPRITE_SIZE);
     glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
     glEnable(GL_POINT_SPRITE_ARB);
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -76,6 +76,13 @@ def main(cpu_json, frame_json, startup_json, web_json=None):
         rows.append((f"Frame in Chromium (ms): the web page, WebGL on {renderer}",
                      f"{web['frame_ms']:.1f}", f"the desktop program on Mesa {ms(program):.1f}",
                      f"{web['frame_ms'] / ms(program):.2f}"))
+        rows.append(("Frame in Chromium (ms): the web page, same run",
+                     f"{web['frame_ms']:.1f}",
+                     f"a hand-written page, one drawArrays {web['peer_frame_ms']:.1f}",
+                     f"{web['frame_ms'] / web['peer_frame_ms']:.2f}"))
+        rows.append(("Web page, navigation to first drawn frame (ms)", f"{web['first_frame_ms']:.0f}", "-", "-"))
+        rows.append(("Web page weight (KB): raw / gzipped",
+                     f"{web['bytes'] / 1000:.0f} / {web['gzipped_bytes'] / 1000:.0f}", "-", "-"))
     rows.append(("Own CPU work per frame (step + 2 x 1200 calls, ms)", f"{ms(own):.2f}", "-",
                  f"{100 * ms(own) / ms(program):.1f} % of the frame"))
 

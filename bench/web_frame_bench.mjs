@@ -1,27 +1,74 @@
-// The web page's frame time in Debian's Chromium (WebGL on SwiftShader): draws FRAMES frames
-// with ?frames= and writes the time per frame as JSON, for scripts/bench's table.
+// The web page's figures in Debian's Chromium (WebGL on SwiftShader), written as JSON for
+// scripts/bench's table: its time per frame against a hand-written WebGL page that draws the
+// same 1200 sprites in one drawArrays (webgl_peer.html), in turns in the same browser; its
+// time from navigation to its first drawn frame; and its weight, raw and gzipped.
 //   node web_frame_bench.mjs PAGE_FOLDER FRAMES OUT.json
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 import { launch, serve } from '../tests/web/browser.mjs';
 
 const [pageFolder, framesArg, outFile] = process.argv.slice(2);
 const frames = Number(framesArg);
-const server = await serve(pageFolder);
+const ROUNDS = 2;
+const PAGE_FILES = ['index.html', 'spriteburst.js', 'spriteburst.wasm', 'particle.bmp'];
+const server = await serve(pageFolder, { '/peer/index.html': new URL('webgl_peer.html', import.meta.url).pathname });
+const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
-try {
+
+// Opens `url` and waits for `done` (a page function) to give a number.
+async function run(url, started, ended) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
-    await page.goto(`http://127.0.0.1:${server.address().port}/page/index.html?frames=${frames}`);
-    await page.waitForFunction(() => window.Module && Module.endedAt !== undefined, { timeout: 900000, polling: 200 });
-    const elapsed = await page.evaluate(() => Module.endedAt - Module.startedAt);
-    const renderer = await page.evaluate(() => {
-        const gl = document.createElement('canvas').getContext('webgl');
-        const info = gl.getExtension('WEBGL_debug_renderer_info');
-        return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+    // The first drawArrays of the page, in ms since navigation began.
+    await page.evaluateOnNewDocument(() => {
+        const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+        WebGLRenderingContext.prototype.drawArrays = function (...args) {
+            window.firstDrawAt ??= performance.now();
+            return drawArrays.apply(this, args);
+        };
     });
-    writeFileSync(outFile, JSON.stringify({ frames, frame_ms: elapsed / frames, renderer }, null, 2));
-    console.log(`${frames} frames in ${(elapsed / 1000).toFixed(1)} s: ${(elapsed / frames).toFixed(1)} ms a frame on ${renderer}`);
+    await page.goto(`${base}${url}?frames=${frames}`);
+    await page.waitForFunction(`window.${ended} !== undefined`, { timeout: 900000, polling: 200 });
+    const result = await page.evaluate(`({ elapsed: ${ended} - ${started}, firstDraw: window.firstDrawAt })`);
+    await page.close();
+    return result;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+try {
+    const ours = [];
+    const peer = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+        ours.push(await run('/page/index.html', 'Module.startedAt', 'Module.endedAt'));
+        peer.push(await run('/peer/index.html', 'window.peerStartedAt', 'window.peerEndedAt'));
+    }
+    const renderer = await (async () => {
+        const page = await browser.newPage();
+        const name = await page.evaluate(() => {
+            const gl = document.createElement('canvas').getContext('webgl');
+            const info = gl.getExtension('WEBGL_debug_renderer_info');
+            return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+        });
+        await page.close();
+        return name;
+    })();
+    const bytes = PAGE_FILES.map((name) => readFileSync(path.join(pageFolder, name)));
+    const result = {
+        frames,
+        rounds: ROUNDS,
+        frame_ms: median(ours.map((r) => r.elapsed / frames)),
+        peer_frame_ms: median(peer.map((r) => r.elapsed / frames)),
+        first_frame_ms: median(ours.map((r) => r.firstDraw)),
+        bytes: bytes.reduce((sum, b) => sum + b.length, 0),
+        gzipped_bytes: bytes.reduce((sum, b) => sum + gzipSync(b, { level: 9 }).length, 0),
+        renderer,
+    };
+    writeFileSync(outFile, JSON.stringify(result, null, 2));
+    console.log(`${frames} frames, median of ${ROUNDS}: ${result.frame_ms.toFixed(1)} ms a frame, the one-drawArrays ` +
+        `peer ${result.peer_frame_ms.toFixed(1)} ms; first frame after ${result.first_frame_ms.toFixed(0)} ms; ` +
+        `${result.bytes} bytes, ${result.gzipped_bytes} gzipped; on ${renderer}`);
 } finally {
     await browser.close();
     server.close();

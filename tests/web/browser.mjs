@@ -35,11 +35,15 @@ export function smallPicture() {
 // /small/ with the 3 x 2 picture above.
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const PICTURES = { damaged: Buffer.from('not a picture at all\n'), small: smallPicture() };
-export function serve(pageFolder) {
+// `extra` maps more paths to files, such as the benchmark's peer page.
+export function serve(pageFolder, extra = {}) {
     const server = http.createServer((request, response) => {
-        const [, variant, name] = new URL(request.url, 'http://localhost').pathname.split('/');
+        const pathname = new URL(request.url, 'http://localhost').pathname;
+        const [, variant, name] = pathname.split('/');
         let body = null;
-        if (name === 'particle.bmp' && variant in PICTURES) {
+        if (pathname in extra) {
+            body = readFileSync(extra[pathname]);
+        } else if (name === 'particle.bmp' && variant in PICTURES) {
             body = PICTURES[variant];
         } else if (['page', 'missing', 'damaged', 'small'].includes(variant) && /^[\w.]+$/.test(name || '') &&
                    !(variant === 'missing' && name === 'particle.bmp')) {
