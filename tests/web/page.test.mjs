@@ -221,7 +221,8 @@ describe(`the page in ${BROWSER}`, () => {
         await countDraws(desktop.page);
         await desktop.page.click('#canvas');
         const drawn = await drawsOf(desktop.page);
-        await desktop.page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: FRAME_TIMEOUT }, drawn);
+        // A click that ended the demo would stop the draws: the wait then fails in half a minute.
+        await desktop.page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: 30000 }, drawn);
         assert.equal(await lineOf(desktop.page), 'Any key ends the demo.');
         await desktop.page.close();
     });
