@@ -13,8 +13,8 @@ as_root() {
     fi
 }
 
-# Commands to run when the script exits, however it exits but killed: at_exit 'COMMAND' adds
-# one, and they run last one first.
+# Commands to run when the script exits, however it exits, short of a kill: at_exit 'COMMAND'
+# adds one, and they run last one first.
 EXIT_ACTIONS=()
 run_exit_actions() {
     local status=$? i
@@ -32,8 +32,10 @@ at_exit() {
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# Installs the Debian packages it is given that are not installed yet, saying which. When
-# another apt or dpkg holds the package lock, it waits for it, up to ten minutes.
+# apt-get, waiting up to ten minutes for the package lock when another apt or dpkg holds it.
+APT_GET=(apt-get -o DPkg::Lock::Timeout=600)
+
+# Installs the Debian packages it is given that are not installed yet, saying which.
 install_missing_packages() {
     local missing=()
     local package
@@ -46,12 +48,11 @@ install_missing_packages() {
         return 0
     fi
     echo "Installing Debian packages: ${missing[*]}"
-    local apt=(apt-get -o DPkg::Lock::Timeout=600)
     # apt's chatter (debconf's notes among it) is shown only when something fails.
     local log status=0
     log=$(mktemp)
-    { as_root "${apt[@]}" update -qq &&
-        as_root env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+    { as_root "${APT_GET[@]}" update -qq &&
+        as_root env DEBIAN_FRONTEND=noninteractive "${APT_GET[@]}" install -y -qq --no-install-recommends \
             "${missing[@]}"; } >"$log" 2>&1 || status=$?
     if ((status != 0)); then
         cat "$log" >&2

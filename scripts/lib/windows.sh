@@ -16,5 +16,5 @@ ensure_deb_src() {
         grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed 's/^deb /deb-src /' |
             as_root tee /etc/apt/sources.list.d/spriteburst-deb-src.list >/dev/null
     fi
-    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+    as_root "${APT_GET[@]}" update -qq
 }

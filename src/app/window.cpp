@@ -1,3 +1,4 @@
+// The one start-up of SDL and its OpenGL window, for the desktop program and the web page.
 #include "window.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <stdlib.h>
+#include <stdlib.h>  // mkdtemp
 
 Folder::Folder()
 {

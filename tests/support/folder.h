@@ -1,10 +1,9 @@
-// A temporary folder for a test, removed with everything in it: portable, so the tests that
-// run on other CPUs under an emulator take it too.
+// A temporary folder for a test, such as a working directory of its own, removed with
+// everything in it. Portable, so the tests that run on other CPUs under an emulator take it too.
 #pragma once
 
 #include <string>
 
-// A working directory of its own, removed with everything in it.
 class Folder {
 public:
     Folder();
