@@ -1,10 +1,13 @@
 // The test helpers that watch and end other processes: they must neither end the test process
 // on a window that vanished nor leave processes behind when a test process dies.
 #include <chrono>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +115,22 @@ TEST(Program, EndsWhenTheProcessThatStartedItDies)
     close(errors[0]);
     waitpid(middle, nullptr, 0);
     EXPECT_LT(waited.count(), 5000) << "ms: the started process outlived the one that started it";
+}
+
+// An X server that starts but never reports its display (here a stand-in that only sleeps,
+// found first on the PATH) fails the test in bounded time instead of hanging it: two starts
+// of 15 s each, well inside the test's own timeout of 60 s.
+TEST(XvfbServer, ThatNeverReportsItsDisplayIsGivenUpOn)
+{
+    Folder folder;
+    folder.write("Xvfb", "#!/bin/sh\nexec sleep 600\n");
+    ASSERT_EQ(chmod((folder.path() + "/Xvfb").c_str(), 0755), 0);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (folder.path() + ":" + path).c_str(), 1);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(Xvfb(), std::runtime_error);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(45));
 }
 
 }  // namespace

@@ -4,12 +4,36 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "program_runner.h"
 
+namespace {
+
+// How long a new server may take to report its display. Xvfb tries display numbers one by
+// one until one is free, which takes a while when many tests start servers at once; a
+// server that has not answered by then is killed and started once more, and then reported,
+// not waited for until the test's timeout.
+const int START_TIMEOUT_MS = 15000;
+const int STARTS = 2;
+
+}  // namespace
+
 Xvfb::Xvfb()
+{
+    for (int start = 0; start < STARTS && display_.empty(); ++start) {
+        display_ = startServer();
+    }
+    if (display_.empty()) {
+        throw std::runtime_error("Xvfb reported no display within " +
+                                 std::to_string(START_TIMEOUT_MS / 1000) + " s, " + std::to_string(STARTS) +
+                                 " times (is it installed?)");
+    }
+}
+
+std::string Xvfb::startServer()
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -27,15 +51,19 @@ Xvfb::Xvfb()
     }
     close(fds[1]);
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+    pollfd reply = {fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&reply, 1, START_TIMEOUT_MS) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
         number += c;
     }
     close(fds[0]);
-    if (number.empty()) {
-        throw std::runtime_error("Xvfb did not start (is it installed?)");
+    if (number.empty() || c != '\n') {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return "";
     }
-    display_ = ":" + number;
+    return ":" + number;
 }
 
 Xvfb::~Xvfb()

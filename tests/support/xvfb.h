@@ -8,6 +8,7 @@
 class Xvfb {
 public:
     // Starts Xvfb on a free display (-displayfd) that does not reset when clients leave.
+    // Throws when no server reports its display in time.
     Xvfb();
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
@@ -16,6 +17,8 @@ public:
     const std::string &display() const { return display_; }
 
 private:
+    std::string startServer();  // the display, or "" when the server did not report one
+
     pid_t pid_ = -1;
     std::string display_;
 };
