@@ -118,8 +118,8 @@ TEST(Program, EndsWhenTheProcessThatStartedItDies)
 }
 
 // An X server that starts but never reports its display (here a stand-in that only sleeps,
-// found first on the PATH) fails the test in bounded time instead of hanging it: two starts
-// of 15 s each, well inside the test's own timeout of 60 s.
+// found first on the PATH) fails the test in bounded time instead of hanging it: two starts,
+// here of half a second each.
 TEST(XvfbServer, ThatNeverReportsItsDisplayIsGivenUpOn)
 {
     Folder folder;
@@ -128,9 +128,9 @@ TEST(XvfbServer, ThatNeverReportsItsDisplayIsGivenUpOn)
     const std::string path = std::getenv("PATH");
     setenv("PATH", (folder.path() + ":" + path).c_str(), 1);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(Xvfb(), std::runtime_error);
+    EXPECT_THROW(Xvfb(500), std::runtime_error);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(45));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 }  // namespace

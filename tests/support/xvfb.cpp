@@ -12,28 +12,24 @@
 
 namespace {
 
-// How long a new server may take to report its display. Xvfb tries display numbers one by
-// one until one is free, which takes a while when many tests start servers at once; a
-// server that has not answered by then is killed and started once more, and then reported,
-// not waited for until the test's timeout.
-const int START_TIMEOUT_MS = 15000;
+// A server that has not reported its display in time is killed and started once more, and
+// then reported, not waited for until the test's timeout.
 const int STARTS = 2;
 
 }  // namespace
 
-Xvfb::Xvfb()
+Xvfb::Xvfb(int startTimeoutMs)
 {
     for (int start = 0; start < STARTS && display_.empty(); ++start) {
-        display_ = startServer();
+        display_ = startServer(startTimeoutMs);
     }
     if (display_.empty()) {
-        throw std::runtime_error("Xvfb reported no display within " +
-                                 std::to_string(START_TIMEOUT_MS / 1000) + " s, " + std::to_string(STARTS) +
-                                 " times (is it installed?)");
+        throw std::runtime_error("Xvfb reported no display within " + std::to_string(startTimeoutMs) +
+                                 " ms, " + std::to_string(STARTS) + " times (is it installed?)");
     }
 }
 
-std::string Xvfb::startServer()
+std::string Xvfb::startServer(int startTimeoutMs)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -53,7 +49,7 @@ std::string Xvfb::startServer()
     std::string number;
     pollfd reply = {fds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&reply, 1, START_TIMEOUT_MS) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+    while (poll(&reply, 1, startTimeoutMs) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
         number += c;
     }
     close(fds[0]);

@@ -8,8 +8,9 @@
 class Xvfb {
 public:
     // Starts Xvfb on a free display (-displayfd) that does not reset when clients leave.
-    // Throws when no server reports its display in time.
-    Xvfb();
+    // Xvfb tries display numbers one by one until one is free, which takes a while when many
+    // tests start servers at once; it throws when no server reports its display in time.
+    explicit Xvfb(int startTimeoutMs = 15000);
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;
@@ -17,7 +18,7 @@ public:
     const std::string &display() const { return display_; }
 
 private:
-    std::string startServer();  // the display, or "" when the server did not report one
+    std::string startServer(int startTimeoutMs);  // the display, or "" when none was reported
 
     pid_t pid_ = -1;
     std::string display_;
