@@ -17,23 +17,25 @@ const server = await serve(pageFolder, { '/peer/index.html': new URL('webgl_peer
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
 
-// Opens `url` and waits for `done` (a page function) to give a number.
-async function run(url, started, ended) {
+// Opens `url` and times its first `frames` frames after the first: the times of its
+// drawArrays calls, one a frame on both pages, in ms since navigation began. The page runs
+// until a key; the peer is told how many frames to draw.
+async function run(url) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
-    // The first drawArrays of the page, in ms since navigation began.
     await page.evaluateOnNewDocument(() => {
         const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+        window.drawTimes = [];
         WebGLRenderingContext.prototype.drawArrays = function (...args) {
-            window.firstDrawAt ??= performance.now();
+            window.drawTimes.push(performance.now());
             return drawArrays.apply(this, args);
         };
     });
-    await page.goto(`${base}${url}?frames=${frames}`);
-    await page.waitForFunction(`window.${ended} !== undefined`, { timeout: 900000, polling: 200 });
-    const result = await page.evaluate(`({ elapsed: ${ended} - ${started}, firstDraw: window.firstDrawAt })`);
+    await page.goto(`${base}${url}`);
+    await page.waitForFunction((n) => window.drawTimes.length > n, { timeout: 900000, polling: 200 }, frames);
+    const times = await page.evaluate(() => window.drawTimes);
     await page.close();
-    return result;
+    return { elapsed: times[frames] - times[0], firstDraw: times[0] };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -41,8 +43,8 @@ try {
     const ours = [];
     const peer = [];
     for (let round = 0; round < ROUNDS; round += 1) {
-        ours.push(await run('/page/index.html', 'Module.startedAt', 'Module.endedAt'));
-        peer.push(await run('/peer/index.html', 'window.peerStartedAt', 'window.peerEndedAt'));
+        ours.push(await run('/page/index.html'));
+        peer.push(await run(`/peer/index.html?frames=${frames + 1}`));
     }
     const renderer = await (async () => {
         const page = await browser.newPage();

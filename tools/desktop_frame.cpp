@@ -1,6 +1,8 @@
-// Draws frames of the desktop program exactly as it draws them, and writes frame N as a
-// binary PPM, top row first: desktop_frame N OUT.ppm, started in the folder that holds
-// particle.bmp, with a display. The web page's frames are compared with these.
+// The desktop program's frame N as a binary PPM, top row first: desktop_frame N OUT.ppm,
+// started in the folder that holds particle.bmp, with a display. The web page's frames are
+// compared with these. Every frame is cleared before it is drawn, so frame N depends only on
+// the pool after N steps: the pool is stepped to frame N without drawing, then frame N is drawn
+// once, the same picture, bit for bit, as the program's after drawing every frame before it.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "SDL_opengl.h"
 
 #include "demo.h"
+#include "particles.h"
 #include "window.h"
 
 int main(int argc, char *argv[])
@@ -25,7 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     for (int frame = 1; frame < frames; ++frame) {
-        runFrame();
+        updateParticles();
     }
     // Frame N, read from the back buffer before it would be swapped: the front buffer cannot
     // be read back on every driver.

@@ -1,8 +1,10 @@
 // spriteburst in a web page: the desktop program's window and particles, drawn by the WebGL
 // renderer, one step and one draw per animation frame. Any key or a tap ends the demo and
-// leaves its last frame on the canvas; so does the N-th frame when the page gives N. When the
-// browser loses the WebGL context the page pauses the loop, and once it is restored every GL
-// object is made anew and the burst goes on from the same step.
+// leaves its last frame on the canvas. When the page gives N, the pool is stepped to frame N
+// without drawing (every frame is cleared, so frame N depends on nothing drawn before it), and
+// frame N is drawn once and left as after a key: a still. When the browser loses the WebGL
+// context the page pauses the loop, and once it is restored every GL object is made anew and
+// the burst goes on from the same step.
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,14 +22,15 @@
 
 namespace {
 
-long framesLeft = -1;         // -1: until a key or a tap
+long frame = 0;               // the frame on the canvas: the pool's steps so far
+long lastFrame = -1;          // the still's frame N; -1: until a key or a tap
 bool tapped = false;          // the page saw a tap, which ends the demo as a key does
 RgbImage *picture = nullptr;  // kept, to upload again when a lost context comes back
 
 }  // namespace
 
 // What the page is told; it says so on its line.
-EM_JS(void, tellPageDemoEnded, (), { Module.demoEnded(); });
+EM_JS(void, tellPageDemoEnded, (long frame), { Module.demoEnded(frame); });
 EM_JS(void, tellPageDemoFailed, (), { Module.demoFailed(); });
 
 namespace {
@@ -35,7 +38,7 @@ namespace {
 void endDemo()
 {
     emscripten_cancel_main_loop();
-    tellPageDemoEnded();
+    tellPageDemoEnded(frame);
 }
 
 void runWebFrame()
@@ -45,8 +48,9 @@ void runWebFrame()
         return;
     }
     updateParticles();
+    ++frame;
     drawParticlesWebGl(particles, PARTICLE_COUNT);
-    if (framesLeft > 0 && --framesLeft == 0) {
+    if (frame == lastFrame) {
         endDemo();
     }
 }
@@ -96,17 +100,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int restoreRenderer()
     return 1;
 }
 
-// The page passes the number of frames to draw, or nothing for a run until a key.
+// The page passes the still's frame N, or nothing for a run until a key.
 int main(int argc, char *argv[])
 {
     if (argc > 1) {
-        framesLeft = std::strtol(argv[1], nullptr, 10);
+        lastFrame = std::strtol(argv[1], nullptr, 10);
     }
     char error[512] = "";
     if (!startUp(error, sizeof error)) {
         std::printf("%s\n", error);
         tellPageDemoFailed();  // the page shows the line printed above
         return 1;
+    }
+    for (; frame < lastFrame - 1; ++frame) {
+        updateParticles();
     }
     emscripten_set_main_loop(runWebFrame, 0, 0);
     return 0;

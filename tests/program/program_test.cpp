@@ -23,6 +23,11 @@ namespace {
 
 const char *const CAPTION = PROGRAM_CAPTION;
 
+// Limits for two busy cores, where a frame takes up to half a second and Wine starts slowly.
+const std::chrono::seconds WINDOW_TIMEOUT(60);
+const std::chrono::seconds ICON_NAME_TIMEOUT(10);
+const std::chrono::seconds BURST_TIMEOUT(60);
+
 struct Variant {
     const char *name;
     const char *libraryPath;  // "" for the system's SDL 1.2
@@ -106,7 +111,35 @@ protected:
         return text;
     }
 
-    Window waitForWindow(Program &program) { return ::waitForWindow(display_, program, CAPTION); }
+    // The program's window, once it is viewable; 0, with a failure that says what was seen,
+    // when the program ends or time runs out first.
+    Window waitForWindow(Program &program)
+    {
+        const Window window = ::waitForWindow(display_, program, CAPTION, WINDOW_TIMEOUT);
+        if (window == 0) {
+            ADD_FAILURE() << "waited " << WINDOW_TIMEOUT.count() << " s for a viewable window named \""
+                          << CAPTION << "\"; the program " << (program.running() ? "still runs" : "has ended")
+                          << "; its output: " << output(program);
+        }
+        return window;
+    }
+
+    // The window's icon name, once SDL has set it: it names the window first, then its icon,
+    // so a window found by its name may not have its icon name yet. "" when time runs out.
+    std::string iconNameOf(Window window)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + ICON_NAME_TIMEOUT;
+        do {
+            char *iconName = nullptr;
+            if (XGetIconName(display_, window, &iconName) && iconName != nullptr) {
+                const std::string name = iconName;
+                XFree(iconName);
+                return name;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return "";
+    }
 
     // The window's centre in root coordinates.
     void centreOf(Window window, int &x, int &y)
@@ -172,17 +205,15 @@ TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << "no window named \"" << CAPTION << "\"; output: " << output(*program);
+    ASSERT_NE(window, 0u);
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window, &attributes);
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 600);
     // SDL 2, underneath sdl12-compat, has no icon title to pass the second text on to.
     if (std::string(GetParam().name) == "classic") {
-        char *iconName = nullptr;
-        ASSERT_TRUE(XGetIconName(display_, window, &iconName));
-        EXPECT_STREQ(iconName, CAPTION);
-        XFree(iconName);
+        EXPECT_EQ(iconNameOf(window), CAPTION)
+            << "(\"\": no icon name within " << ICON_NAME_TIMEOUT.count() << " s)";
     }
 }
 
@@ -190,7 +221,7 @@ TEST_P(WholeProgram, KeyPressEndsItWithStatusZero)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << output(*program);
+    ASSERT_NE(window, 0u);
     pressKey(window, "q");
     EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
@@ -199,7 +230,7 @@ TEST_P(WholeProgram, MouseMotionLeavesItRunning)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << output(*program);
+    ASSERT_NE(window, 0u);
     int x, y;
     centreOf(window, x, y);
     for (int i = 0; i < 5; ++i) {
@@ -215,7 +246,7 @@ TEST_P(WholeProgram, CloseRequestEndsItWithStatusZero)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << output(*program);
+    ASSERT_NE(window, 0u);
     requestClose(window);
     EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
@@ -224,18 +255,20 @@ TEST_P(WholeProgram, ShowsAColoredBurst)
 {
     auto program = start();
     const Window window = waitForWindow(*program);
-    ASSERT_NE(window, 0u) << output(*program);
+    ASSERT_NE(window, 0u);
     // The first frames can take a while on few cores; even the first covers about 3 % of the
     // window in hundreds of colours.
     Screenshot shot;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + BURST_TIMEOUT;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         shot = screenshot(window);
     } while ((shot.lit < 800 * 600 / 50 || shot.colours.size() < 200) &&
              std::chrono::steady_clock::now() < deadline);
-    EXPECT_GT(shot.lit, 800 * 600 / 50) << "the frame stays nearly black";
-    EXPECT_GE(shot.colours.size(), 200u) << "too few colours for 1200 coloured sprites";
+    EXPECT_GT(shot.lit, 800 * 600 / 50)
+        << "after " << BURST_TIMEOUT.count() << " s the frame stays nearly black";
+    EXPECT_GE(shot.colours.size(), 200u)
+        << "after " << BURST_TIMEOUT.count() << " s, too few colours for 1200 coloured sprites";
     requestClose(window);
     EXPECT_EQ(program->waitForExit(), 0);
 }

@@ -28,6 +28,7 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
     }
     std::vector<std::string> command = options.wrapper;
     command.push_back(executable);
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {

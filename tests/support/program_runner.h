@@ -18,6 +18,7 @@ struct ProgramOptions {
     std::string videoDriver = "x11";   // SDL_VIDEODRIVER; "" leaves it unset
     std::string libraryPath;           // LD_LIBRARY_PATH, when not empty
     std::vector<std::string> wrapper;  // a command that runs the program, such as a tracer
+    std::vector<std::string> arguments;
 };
 
 // Called in a child between fork and exec: the child gets `signal` when the test process ends,

@@ -12,6 +12,12 @@ import puppeteer from 'puppeteer-core';
 export const FRAMES = [30, 100, 450];
 export const SMALL_FRAME = 30;
 
+// How long one request to the browser may take, longer than any wait of the tests and the
+// benchmark: puppeteer's own default (three minutes) would otherwise end a longer wait early.
+const PROTOCOL_TIMEOUT = 30 * 60 * 1000;
+// How long a browser may take to start, on two busy cores (puppeteer's default is 30 s).
+export const LAUNCH_TIMEOUT = 120000;
+
 // A 3 x 2, 24-bit BMP: red, green, blue along the bottom row, white, yellow, cyan along the
 // top, each row padded to 12 bytes. Its sides are not powers of two, which WebGL 1 draws
 // only clamped to the edge and without mipmaps, as the desktop program draws it.
@@ -78,6 +84,8 @@ export async function launch(browser = 'chromium', { webgl = true } = {}) {
             browser: 'firefox',
             executablePath: installed('firefox-esr', 'FIREFOX'),
             headless: false,
+            protocolTimeout: PROTOCOL_TIMEOUT,
+            timeout: LAUNCH_TIMEOUT,
             extraPrefsFirefox: webgl ? {} : { 'webgl.disabled': true },
         });
     }
@@ -89,5 +97,8 @@ export async function launch(browser = 'chromium', { webgl = true } = {}) {
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');  // Chromium will not start as root otherwise
     }
-    return puppeteer.launch({ executablePath: installed('chromium', 'CHROMIUM'), headless: true, args });
+    return puppeteer.launch({
+        executablePath: installed('chromium', 'CHROMIUM'), headless: true, args,
+        protocolTimeout: PROTOCOL_TIMEOUT, timeout: LAUNCH_TIMEOUT,
+    });
 }

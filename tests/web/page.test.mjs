@@ -2,20 +2,26 @@
 // window's and a desktop's size; a key or a tap ending it; the browser's keys after the end;
 // a WebGL context lost and restored; its messages; and its frame N against the desktop
 // program's frame N. SPRITEBURST_BROWSER names the browser (chromium or firefox),
-// SPRITEBURST_PAGE the built page's folder and SPRITEBURST_DESKTOP_FRAMES the folder that
-// desktop_frames.mjs drew the desktop's frames into.
+// SPRITEBURST_PAGE the built page's folder, SPRITEBURST_DESKTOP_FRAMES the folder that
+// desktop_frames.mjs drew the desktop's frames into, and SPRITEBURST_DESKTOP_FRAME and
+// SPRITEBURST_PICTURES desktop_frame and the folder of its picture, for a frame known only
+// once the page has drawn it.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
-import { FRAMES, SMALL_FRAME, launch, serve } from './browser.mjs';
+import { FRAMES, LAUNCH_TIMEOUT, SMALL_FRAME, launch, serve } from './browser.mjs';
+import { drawDesktopFrame, readPpm } from './desktop.mjs';
 
 const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
 const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
 const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
+const DESKTOP_FRAME = process.env.SPRITEBURST_DESKTOP_FRAME;
+const PICTURES = process.env.SPRITEBURST_PICTURES;
 const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
 const TOUCH = BROWSER === 'chromium';  // Firefox's remote protocol cannot emulate a touch screen
 
@@ -25,7 +31,16 @@ const MEAN_LIMIT = 0.5;
 const FAR_LIMIT = 32;
 const FAR_SHARE_LIMIT = 0.001;
 const ENDED = 'The demo has ended.';
-const FRAME_TIMEOUT = 600000;
+const RUNNING = 'Any key ends the demo.';
+
+// Each wait's limit, for two busy cores, where a frame of 1200 sprites of up to 255 px takes
+// one to four seconds in either browser. A still (?frames=N) is the start-up and one frame.
+const LOAD_TIMEOUT = 60000;   // the page, its script, its wasm and its picture, up to its first line
+const FRAME_TIMEOUT = 20000;  // each further frame waited for
+const STILL_TIMEOUT = LOAD_TIMEOUT + FRAME_TIMEOUT;
+const KEY_TIMEOUT = 20000;    // a key or a tap taking effect: at most a frame
+// A test's own limit: its waits, and a minute for its screenshots and comparisons.
+const within = (...waits) => ({ timeout: waits.reduce((sum, wait) => sum + wait, 60000) });
 
 const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
 const VIEWPORTS = [
@@ -52,10 +67,19 @@ after(async () => {
     server?.close();
 });
 
-// Opens a page of the test server and records its errors: uncaught exceptions and console errors.
+// Opens a page of the test server and records its errors: uncaught exceptions and console
+// errors. window.draws counts the page's drawArrays calls, one a frame.
 async function open(url, viewport = DESKTOP) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
+        const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+        window.draws = 0;
+        WebGLRenderingContext.prototype.drawArrays = function (...args) {
+            window.draws += 1;
+            return drawArrays.apply(this, args);
+        };
+    });
     const errors = [];
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
@@ -63,36 +87,32 @@ async function open(url, viewport = DESKTOP) {
             errors.push(`console error: ${message.text()}`);
         }
     });
-    await page.goto(`${base}${url}`, { waitUntil: 'load' });
+    await page.goto(`${base}${url}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
     return { page, errors };
 }
 
 const lineOf = (page) => page.$eval('#line', (line) => line.textContent);
+const drawsOf = (page) => page.evaluate(() => window.draws);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function waitForLine(page, text, timeout = 20000) {
+// Waits up to `timeout` ms for `predicate`, a function of `arg` run in the page, to hold. When
+// time runs out it fails saying what it waited for, and what the page showed then.
+async function waitUntil(page, what, timeout, predicate, arg) {
     try {
-        await page.waitForFunction((want) => document.getElementById('line').textContent === want,
-            { timeout, polling: 100 }, text);
-    } catch {
-        assert.equal(await lineOf(page), text, 'the page\'s line');
+        await page.waitForFunction(predicate, { timeout, polling: 100 }, arg);
+    } catch (error) {
+        if (error.name !== 'TimeoutError') {
+            throw error;
+        }
+        const seen = await page.evaluate(() => `the line says ${JSON.stringify(document.getElementById('line').textContent)} ` +
+            `and ${window.draws} frames are drawn`).catch((e) => `the page could not be read (${e.message})`);
+        assert.fail(`waited ${timeout / 1000} s for ${what}; then ${seen}`);
     }
 }
-
-// Counts the page's draws: the WebGL context's drawArrays, wrapped once the demo has drawn.
-async function countDraws(page) {
-    await page.waitForFunction(() => window.Module && Module.startedAt !== undefined, { polling: 100 });
-    await page.evaluate(() => {
-        const gl = document.getElementById('canvas').getContext('webgl');
-        const drawArrays = gl.drawArrays;
-        window.draws = 0;
-        gl.drawArrays = function (...args) {
-            window.draws += 1;
-            return drawArrays.apply(this, args);
-        };
-    });
-}
-const drawsOf = (page) => page.evaluate(() => window.draws);
+const waitForLine = (page, text, timeout) => waitUntil(page, `the line ${JSON.stringify(text)}`, timeout,
+    (want) => document.getElementById('line').textContent === want, text);
+const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
+    (want) => window.draws >= want, n);
 
 // The canvas as the page shows it, as RGB rows, top row first. For a pixel-for-pixel
 // picture the canvas is shown at its drawing buffer's own 800 x 600 first: a WebGL canvas
@@ -112,12 +132,6 @@ async function canvasPixels(page) {
     return { width: png.width, height: png.height, rgb };
 }
 
-function readPpm(file) {
-    const bytes = readFileSync(file);
-    const header = bytes.toString('latin1', 0, 20).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-    return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
-}
-
 function compare(a, b) {
     let sum = 0;
     let far = 0;
@@ -135,9 +149,9 @@ function compare(a, b) {
     return { mean: sum / a.rgb.length, farShare: far / (a.rgb.length / 3), largest };
 }
 
-// The page's frame N, drawn with ?frames=N, against the desktop's `desktopFile`.
+// A frame of the page against the desktop's frame in the PPM `desktopFile`.
 function expectDesktopFrame(web, desktopFile, what) {
-    const desktop = readPpm(path.join(DESKTOP_FRAMES, desktopFile));
+    const desktop = readPpm(desktopFile);
     assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
     const result = compare(web, desktop);
     const detail = `${what}: mean difference ${result.mean.toFixed(3)}, ${(100 * result.farShare).toFixed(3)} % ` +
@@ -148,123 +162,146 @@ function expectDesktopFrame(web, desktopFile, what) {
 
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {
-        test(`fits ${c.name} (${c.viewport.width} x ${c.viewport.height})`, { skip: c.touch && !TOUCH }, async () => {
-            const { page, errors } = await open('/page/index.html', c.viewport);
-            await waitForLine(page, c.ends);
-            const box = await page.evaluate(() => {
-                const canvas = document.getElementById('canvas').getBoundingClientRect();
-                const stage = document.getElementById('stage').getBoundingClientRect();
-                const line = document.getElementById('line').getBoundingClientRect();
-                const buffer = document.getElementById('canvas');
-                return { canvas: canvas.toJSON(), stage: stage.toJSON(), lineBottom: line.bottom,
-                    buffer: [buffer.width, buffer.height], scrollWidth: document.documentElement.scrollWidth,
-                    innerWidth, innerHeight };
+        test(`fits ${c.name} (${c.viewport.width} x ${c.viewport.height})`,
+            { skip: c.touch && !TOUCH, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
+                const { page, errors } = await open('/page/index.html', c.viewport);
+                await waitForLine(page, c.ends, LOAD_TIMEOUT);
+                const box = await page.evaluate(() => {
+                    const canvas = document.getElementById('canvas').getBoundingClientRect();
+                    const stage = document.getElementById('stage').getBoundingClientRect();
+                    const line = document.getElementById('line').getBoundingClientRect();
+                    const buffer = document.getElementById('canvas');
+                    return { canvas: canvas.toJSON(), stage: stage.toJSON(), lineBottom: line.bottom,
+                        buffer: [buffer.width, buffer.height], scrollWidth: document.documentElement.scrollWidth,
+                        innerWidth, innerHeight };
+                });
+                const { canvas, stage } = box;
+                assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
+                assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
+                assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
+                assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
+                const largest = Math.min(stage.width, stage.height * 4 / 3);
+                assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
+                    `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
+                assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred');
+                assert.deepEqual(errors, []);
+                await page.close();
             });
-            const { canvas, stage } = box;
-            assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
-            assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
-            assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
-            assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
-            const largest = Math.min(stage.width, stage.height * 4 / 3);
-            assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
-                `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
-            assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred');
+    }
+
+    test('takes the program\'s caption as its title, over a neutral one', within(LOAD_TIMEOUT, STILL_TIMEOUT),
+        async () => {
+            const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
+            assert.equal(html.match(/<title>(.*)<\/title>/)[1], 'spriteburst');
+            const { page } = await open('/page/index.html?frames=3');
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            assert.equal(await page.title(), CAPTION);
+            await page.close();
+        });
+
+    test('animates until a key, keeps the last frame, then gives the keys back',
+        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
+            const { page, errors } = await open('/page/index.html');
+            await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
+            const first = await canvasPixels(page);
+            await waitForDraws(page, await drawsOf(page) + 3, 3 * FRAME_TIMEOUT);
+            assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
+
+            await page.keyboard.press('q');
+            await waitForLine(page, ENDED, KEY_TIMEOUT);
+            const afterKey = await canvasPixels(page);
+            await sleep(1000);
+            assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
+
+            // Tab moves the focus again (SDL kept it from the browser while the demo ran), to the
+            // offer to run the demo again, which Enter takes.
+            assert.equal(await page.$eval('#again', (button) => button.hidden), false);
+            await page.keyboard.press('Tab');
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            await page.keyboard.press('Enter');
+            await page.waitForNavigation({ waitUntil: 'load', timeout: LOAD_TIMEOUT }).catch(() => {});
+            await waitForLine(page, RUNNING, LOAD_TIMEOUT);
             assert.deepEqual(errors, []);
             await page.close();
         });
-    }
 
-    test('takes the program\'s caption as its title, over a neutral one', async () => {
-        const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
-        assert.equal(html.match(/<title>(.*)<\/title>/)[1], 'spriteburst');
-        const { page } = await open('/page/index.html?frames=3');
-        await waitForLine(page, ENDED, FRAME_TIMEOUT);
-        assert.equal(await page.title(), CAPTION);
-        await page.close();
-    });
-
-    test('animates until a key, keeps the last frame, then gives the keys back', { timeout: FRAME_TIMEOUT }, async () => {
-        const { page, errors } = await open('/page/index.html');
-        await countDraws(page);
-        await page.waitForFunction(() => window.draws >= 3, { polling: 100, timeout: FRAME_TIMEOUT });
-        const first = await canvasPixels(page);
-        const drawn = await drawsOf(page);
-        await page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: FRAME_TIMEOUT }, drawn);
-        assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
-
-        await page.keyboard.press('q');
-        await waitForLine(page, ENDED, 10000);
-        const afterKey = await canvasPixels(page);
-        await sleep(1000);
-        assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
-
-        // Tab moves the focus again (SDL kept it from the browser while the demo ran), to the
-        // offer to run the demo again, which Enter takes.
-        assert.equal(await page.$eval('#again', (button) => button.hidden), false);
-        await page.keyboard.press('Tab');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-        await page.keyboard.press('Enter');
-        await page.waitForNavigation({ waitUntil: 'load' }).catch(() => {});
-        await waitForLine(page, 'Any key ends the demo.');
-        assert.deepEqual(errors, []);
-        await page.close();
-    });
-
-    test('on a phone, a tap ends it; on a desktop, a click does not', { skip: !TOUCH }, async () => {
-        const phone = await open('/page/index.html', VIEWPORTS[0].viewport);
-        await countDraws(phone.page);
-        await phone.page.touchscreen.tap(150, 300);
-        await waitForLine(phone.page, ENDED, 10000);
-        await phone.page.close();
-
-        const desktop = await open('/page/index.html');
-        await countDraws(desktop.page);
-        await desktop.page.click('#canvas');
-        const drawn = await drawsOf(desktop.page);
-        // A click that ended the demo would stop the draws: the wait then fails in half a minute.
-        await desktop.page.waitForFunction((n) => window.draws >= n + 3, { polling: 100, timeout: 30000 }, drawn);
-        assert.equal(await lineOf(desktop.page), 'Any key ends the demo.');
-        await desktop.page.close();
-    });
-
-    test('survives a lost WebGL context: paused while lost, frame 100 still the desktop\'s', { timeout: FRAME_TIMEOUT },
+    test('on a phone, a tap ends it; on a desktop, a click does not',
+        { skip: !TOUCH, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT) },
         async () => {
-            const { page, errors } = await open('/page/index.html?frames=100');
-            await countDraws(page);
-            await page.waitForFunction(() => window.draws >= 20, { polling: 50, timeout: FRAME_TIMEOUT });
+            const phone = await open('/page/index.html', VIEWPORTS[0].viewport);
+            await waitForDraws(phone.page, 1, STILL_TIMEOUT);
+            await phone.page.touchscreen.tap(150, 300);
+            await waitForLine(phone.page, ENDED, KEY_TIMEOUT);
+            await phone.page.close();
+
+            const desktop = await open('/page/index.html');
+            await waitForDraws(desktop.page, 1, STILL_TIMEOUT);
+            await desktop.page.click('#canvas');
+            // Three more frames, or the end that a click must not bring.
+            await waitUntil(desktop.page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
+                ([n, ended]) => window.draws >= n + 3 || document.getElementById('line').textContent === ended,
+                [await drawsOf(desktop.page), ENDED]);
+            assert.equal(await lineOf(desktop.page), RUNNING, 'the line after a click');
+            await desktop.page.close();
+        });
+
+    // The page draws every frame until a key here: the context is lost while frames are drawn,
+    // and the frame left on the canvas once the burst has gone on is the desktop's frame of
+    // the same number, drawn then.
+    test('survives a lost WebGL context: paused while lost, then on from the same frame',
+        within(LOAD_TIMEOUT, STILL_TIMEOUT + 4 * FRAME_TIMEOUT, KEY_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT,
+            STILL_TIMEOUT),
+        async () => {
+            const { page, errors } = await open('/page/index.html');
+            await waitForDraws(page, 5, STILL_TIMEOUT + 4 * FRAME_TIMEOUT);
             await page.evaluate(() => {
                 window.loseContext = document.getElementById('canvas').getContext('webgl')
                     .getExtension('WEBGL_lose_context');
                 window.loseContext.loseContext();
             });
-            await page.waitForFunction(() => document.getElementById('line').textContent.includes('took the graphics'),
-                { polling: 50, timeout: 10000 });
+            await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
+                () => document.getElementById('line').textContent.includes('took the graphics'));
             const whileLost = await drawsOf(page);
             await sleep(1500);
             assert.equal(await drawsOf(page), whileLost, 'no drawing while the context is lost');
             await page.evaluate(() => window.loseContext.restoreContext());
-            await waitForLine(page, ENDED, FRAME_TIMEOUT);
-            expectDesktopFrame(await canvasPixels(page), 'desktop-100.ppm', 'frame 100, the context lost at frame 20');
+            // The frame drawn again once the context is back, then two more.
+            await waitForDraws(page, whileLost + 3, 3 * FRAME_TIMEOUT);
+            await page.keyboard.press('q');
+            await waitForLine(page, ENDED, KEY_TIMEOUT);
+            const frame = await page.evaluate(() => Module.endedAtFrame);
+            const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-lost-'));
+            try {
+                const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
+                drawDesktopFrame(DESKTOP_FRAME, PICTURES, frame, desktopFile);
+                expectDesktopFrame(await canvasPixels(page), desktopFile,
+                    `frame ${frame}, the context lost after frame ${whileLost}`);
+            } finally {
+                rmSync(folder, { recursive: true, force: true });
+            }
             assert.deepEqual(errors, []);
             await page.close();
         });
 
     for (const n of FRAMES) {
-        test(`draws frame ${n} as the desktop program does`, { timeout: FRAME_TIMEOUT }, async () => {
+        test(`draws frame ${n} as the desktop program does`, within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
             const { page, errors } = await open(`/page/index.html?frames=${n}`);
-            await waitForLine(page, ENDED, FRAME_TIMEOUT);
-            expectDesktopFrame(await canvasPixels(page), `desktop-${n}.ppm`, `frame ${n}`);
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            assert.equal(await drawsOf(page), 1, 'a still draws one frame');
+            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${n}.ppm`), `frame ${n}`);
             assert.deepEqual(errors, []);
             await page.close();
         });
     }
 
-    test(`draws a 3 x 2 picture as the desktop program does (frame ${SMALL_FRAME})`, { timeout: FRAME_TIMEOUT }, async () => {
-        const { page } = await open(`/small/index.html?frames=${SMALL_FRAME}`);
-        await waitForLine(page, ENDED, FRAME_TIMEOUT);
-        expectDesktopFrame(await canvasPixels(page), `small-${SMALL_FRAME}.ppm`, 'the 3 x 2 picture');
-        await page.close();
-    });
+    test(`draws a 3 x 2 picture as the desktop program does (frame ${SMALL_FRAME})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
+        async () => {
+            const { page } = await open(`/small/index.html?frames=${SMALL_FRAME}`);
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `small-${SMALL_FRAME}.ppm`),
+                'the 3 x 2 picture');
+            await page.close();
+        });
 
     const faults = [
         ['missing', 'The page could not fetch particle.bmp: the server answered 404 Not Found. ' +
@@ -272,29 +309,29 @@ describe(`the page in ${BROWSER}`, () => {
         ['damaged', 'particle.bmp: Unknown DIB file format: header size 544501614.'],
     ];
     for (const [variant, message] of faults) {
-        test(`says what is wrong with a ${variant} picture`, async () => {
+        test(`says what is wrong with a ${variant} picture`, within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
             const { page } = await open(`/${variant}/index.html`);
-            await waitForLine(page, message);
+            await waitForLine(page, message, LOAD_TIMEOUT);
             await page.close();
         });
     }
 
-    test('shows an uncaught error on its line', async () => {
+    test('shows an uncaught error on its line', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT), async () => {
         const { page } = await open('/page/index.html');
-        await countDraws(page);
+        await waitForDraws(page, 1, STILL_TIMEOUT);
         await page.addScriptTag({ content: 'setTimeout(() => { throw new Error("something broke"); });' });
-        await page.waitForFunction(() => document.getElementById('line').textContent.startsWith('The demo stopped'),
-            { polling: 50, timeout: 10000 });
+        await waitUntil(page, 'the line on the error', KEY_TIMEOUT,
+            () => document.getElementById('line').textContent.startsWith('The demo stopped'));
         assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
         await page.close();
     });
 });
 
-test(`without WebGL, ${BROWSER} gets a sentence`, async () => {
+test(`without WebGL, ${BROWSER} gets a sentence`, within(LAUNCH_TIMEOUT, LOAD_TIMEOUT), async () => {
     const plain = await launch(BROWSER, { webgl: false });
     try {
         const page = await plain.newPage();
-        await page.goto(`${base}/page/index.html`, { waitUntil: 'load' });
+        await page.goto(`${base}/page/index.html`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
         assert.match(await lineOf(page), /has no WebGL/);
     } finally {
         await plain.close();
