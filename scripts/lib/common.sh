@@ -1,3 +1,5 @@
+# shellcheck shell=bash disable=SC2034
+# (a library: its variables are for the scripts that source it)
 # What the project's scripts share: running as root, clean-up on exit, installing Debian
 # packages, a virtual X server, and waiting for the demo. Sourced by the scripts.
 
@@ -73,22 +75,33 @@ install_browser_packages() {
 
 # What the tests need besides.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-compat xkb-data x11-xkb-utils
-    libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format git)
+    libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format shellcheck git)
 
-# Starts Xvfb on a free display and sets DISPLAY and XVFB_PID. The server does not reset
-# when its last client leaves, so a program that connects just then still finds it. It ends
-# when the script exits, and dies with the script even when the script is killed.
+# Starts Xvfb on a free display and sets DISPLAY and XVFB_PID: start_xvfb [SECONDS]. The
+# server does not reset when its last client leaves, so a program that connects just then
+# still finds it. It ends when the script exits, and dies with the script even when the
+# script is killed. A server that does not report its display within SECONDS (30 unless
+# told) is killed and started once more; when that one is silent too, it says so and fails.
 start_xvfb() {
-    local fifo
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$fifo" 2>/dev/null &
-    XVFB_PID=$!
+    local seconds=${1:-30} attempt fifo number
     at_exit 'kill "$XVFB_PID" 2>/dev/null'
-    local number
-    read -r number <"$fifo"
-    rm -f "$fifo"
-    export DISPLAY=":$number"
+    for attempt in 1 2; do
+        fifo=$(mktemp -u)
+        mkfifo "$fifo"
+        setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$fifo" 2>/dev/null &
+        XVFB_PID=$!
+        number=
+        read -r -t "$seconds" number <"$fifo" || true
+        rm -f "$fifo"
+        if [[ $number =~ ^[0-9]+$ ]]; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        kill -KILL "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null || true
+        echo "Xvfb did not report its display within $seconds s (try $attempt of 2)" >&2
+    done
+    return 1
 }
 
 # Prints the share of a screenshot's pixels that are lit (brighter than 5 % grey), in

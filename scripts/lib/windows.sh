@@ -1,3 +1,5 @@
+# shellcheck shell=bash disable=SC2034
+# (a library: its variables are for the scripts that source it)
 # Shared by the Windows scripts: where things go, and how to reach Debian's source packages.
 
 WINDOWS_BUILD=build-windows

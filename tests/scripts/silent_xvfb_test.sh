@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# start_xvfb, given an X server that starts but never reports its display, must give up on
+# it within its limit, try once more, then fail saying so, and leave no server behind.
+#   silent_xvfb_test.sh SOURCE_DIR
+set -euo pipefail
+source "$1/scripts/lib/common.sh"
+
+fake=$(mktemp -d)
+at_exit 'rm -rf "$fake"'
+printf '#!/bin/sh\necho $$ >>"%s/started"\nexec sleep 600\n' "$fake" >"$fake/Xvfb"
+chmod +x "$fake/Xvfb"
+
+started=$SECONDS
+status=0
+output=$(PATH=$fake:$PATH timeout 20 bash -c 'source "$1/scripts/lib/common.sh" && start_xvfb 1' bash "$1" 2>&1) || status=$?
+elapsed=$((SECONDS - started))
+echo "start_xvfb: status $status after $elapsed s, saying: $output"
+
+failures=0
+check() {
+    if ! eval "$1"; then
+        echo "FAILED: $2"
+        failures=$((failures + 1))
+    fi
+}
+check '((status != 0))' "start_xvfb succeeded without a display"
+check '((elapsed <= 10))' "start_xvfb took $elapsed s over two limits of 1 s"
+check '[[ $output == *"Xvfb did not report its display within 1 s (try 2 of 2)"* ]]' "it did not say why"
+check '[[ $(wc -l <"$fake/started") -eq 2 ]]' "it started the server $(wc -l <"$fake/started") times, not twice"
+for pid in $(cat "$fake/started"); do
+    check '! kill -0 "$pid" 2>/dev/null' "the silent server $pid was left running"
+done
+((failures == 0))
