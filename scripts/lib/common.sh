@@ -73,8 +73,11 @@ install_browser_packages() {
     command -v npm >/dev/null || install_missing_packages npm
 }
 
+# What start_xvfb needs: the server, and the keyboard layouts and compiler it loads.
+X_PACKAGES=(xvfb xauth xkb-data x11-xkb-utils)
+
 # What the tests need besides.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libx11-dev libsdl1.2-compat xkb-data x11-xkb-utils
+TEST_PACKAGES=(googletest libgtest-dev "${X_PACKAGES[@]}" xdotool libx11-dev libsdl1.2-compat
     libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format shellcheck git)
 
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID: start_xvfb [SECONDS]. The
@@ -128,6 +131,31 @@ wait_for_demo_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Starts the demo, COMMAND [ARG...], in the background and waits for its window, as a person
+# would: sets DEMO_PID and WINDOW, and the demo is killed when the script exits. Fails saying
+# so when no window comes within a minute; a demo that ends first gives its own status.
+start_demo() {
+    "$@" &
+    DEMO_PID=$!
+    at_exit 'kill "$DEMO_PID" 2>/dev/null'
+    wait_for_demo_window "$DEMO_PID" && return 0
+    if kill -0 "$DEMO_PID" 2>/dev/null; then
+        echo "The demo's window did not appear within a minute." >&2
+        return 1
+    fi
+    local status=0
+    wait "$DEMO_PID" || status=$?
+    echo "The demo ended with status $status before its window appeared." >&2
+    return $((status == 0 ? 1 : status))
+}
+
+# Ends the demo started by start_demo with a key press in its window and returns its status;
+# WHAT names it in the message when it does not end within 30 s: end_demo_with_key WHAT.
+end_demo_with_key() {
+    press_key_in "$WINDOW"
+    wait_for_exit "$DEMO_PID" 30 "$1, after a key press,"
 }
 
 # Waits up to SECONDS for the process PID, a child of the script, to end, and returns its

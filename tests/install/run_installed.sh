@@ -37,15 +37,11 @@ esac
 
 start_xvfb
 export SDL_VIDEODRIVER=x11
-(cd / && exec "$command") >"$work/output" &
-demo=$!
-at_exit 'kill "$demo" 2>/dev/null'
-if ! wait_for_demo_window "$demo"; then
+if ! start_demo env --chdir=/ "$command" >"$work/output"; then
     echo "no window; the program said: $(cat "$work/output")"
     exit 1
 fi
-press_key_in "$WINDOW"
 status=0
-wait_for_exit "$demo" 30 "The installed program, after a key press," || status=$?
+end_demo_with_key "The installed program" || status=$?
 echo "started from / as $command, ended with status $status"
 exit "$status"
