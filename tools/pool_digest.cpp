@@ -2,6 +2,9 @@
 // other platforms and CPUs can be compared bit for bit. The digest is of the values, each
 // taken as its 32 bits in little-endian order, so a big-endian CPU that moves the particles
 // to the same bits prints the same digest.
+//   pool_digest            prints "STEPS DIGEST" for each
+//   pool_digest EXPECTED   also compares them with a file of such lines: status 1 when any
+//                          differs or is missing
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,16 +48,43 @@ uint64_t poolDigest()
 
 }  // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [EXPECTED]\n", argv[0]);
+        return 2;
+    }
+    FILE *expected = nullptr;
+    if (argc == 2 && (expected = std::fopen(argv[1], "r")) == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
     initParticles();
     int steps = 0;
+    int differences = 0;
     for (const int target : {0, 1, 500, 501, 502}) {
         while (steps < target) {
             updateParticles();
             ++steps;
         }
-        std::printf("%d %016llx\n", steps, static_cast<unsigned long long>(poolDigest()));
+        const unsigned long long digest = poolDigest();
+        std::printf("%d %016llx\n", steps, digest);
+        if (expected != nullptr) {
+            int expectedSteps = -1;
+            unsigned long long expectedDigest = 0;
+            if (std::fscanf(expected, "%d %llx", &expectedSteps, &expectedDigest) != 2 || expectedSteps != steps) {
+                std::printf("  %s gives no digest after %d steps here\n", argv[1], steps);
+                ++differences;
+            } else if (expectedDigest != digest) {
+                std::printf("  differs from %s, which expects %016llx\n", argv[1], expectedDigest);
+                ++differences;
+            }
+        }
     }
-    return 0;
+    if (expected != nullptr) {
+        std::fclose(expected);
+        std::printf(differences == 0 ? "The pool moves to the expected bits\n"
+                                     : "The pool moves otherwise than expected\n");
+    }
+    return differences == 0 ? 0 : 1;
 }
