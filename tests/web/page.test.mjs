@@ -226,12 +226,17 @@ describe(`the page in ${BROWSER}`, () => {
         });
 
     test('on a phone, a tap ends it; on a desktop, a click does not',
-        { skip: !TOUCH, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT) },
+        { skip: !TOUCH, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT) },
         async () => {
             const phone = await open('/page/index.html', VIEWPORTS[0].viewport);
             await waitForDraws(phone.page, 1, STILL_TIMEOUT);
+            const tappedAt = await drawsOf(phone.page);
             await phone.page.touchscreen.tap(150, 300);
-            await waitForLine(phone.page, ENDED, KEY_TIMEOUT);
+            // The next frame ends it: two more frames drawn mean that the tap was missed.
+            await waitUntil(phone.page, 'the end, or two more frames', 2 * KEY_TIMEOUT,
+                ([n, ended]) => window.draws >= n + 2 || document.getElementById('line').textContent === ended,
+                [tappedAt, ENDED]);
+            assert.equal(await lineOf(phone.page), ENDED, 'the line after a tap');
             await phone.page.close();
 
             const desktop = await open('/page/index.html');
@@ -311,7 +316,8 @@ describe(`the page in ${BROWSER}`, () => {
     for (const [variant, message] of faults) {
         test(`says what is wrong with a ${variant} picture`, within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
             const { page } = await open(`/${variant}/index.html`);
-            await waitForLine(page, message, LOAD_TIMEOUT);
+            await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+            assert.equal(await lineOf(page), message);
             await page.close();
         });
     }
@@ -319,9 +325,9 @@ describe(`the page in ${BROWSER}`, () => {
     test('shows an uncaught error on its line', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT), async () => {
         const { page } = await open('/page/index.html');
         await waitForDraws(page, 1, STILL_TIMEOUT);
-        await page.addScriptTag({ content: 'setTimeout(() => { throw new Error("something broke"); });' });
-        await waitUntil(page, 'the line on the error', KEY_TIMEOUT,
-            () => document.getElementById('line').textContent.startsWith('The demo stopped'));
+        // The error's listeners run as it leaves the timer, before the page can be read again.
+        await page.addScriptTag({ content: 'setTimeout(() => { window.thrown = true; throw new Error("something broke"); });' });
+        await waitUntil(page, 'the error to be thrown', KEY_TIMEOUT, () => window.thrown === true);
         assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
         await page.close();
     });
