@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
         if (expected != nullptr) {
             int expectedSteps = -1;
             unsigned long long expectedDigest = 0;
-            if (std::fscanf(expected, "%d %llx", &expectedSteps, &expectedDigest) != 2 || expectedSteps != steps) {
+            if (std::fscanf(expected, "%d %llx", &expectedSteps, &expectedDigest) != 2 ||
+                expectedSteps != steps) {
                 std::printf("  %s gives no digest after %d steps here\n", argv[1], steps);
                 ++differences;
             } else if (expectedDigest != digest) {
