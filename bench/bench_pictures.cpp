@@ -1,6 +1,6 @@
 #include "bench_pictures.h"
 
-#include "bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 
 namespace {
 

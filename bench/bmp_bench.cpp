@@ -10,7 +10,7 @@
 #include "SDL.h"
 
 #include "bench_pictures.h"
-#include "bmp_decoder.h"
+#include "image/bmp_decoder.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "SDL_opengl.h"
 
 #include "allocation_counter.h"
-#include "demo.h"
-#include "draw_particles.h"
-#include "particle_texture.h"
-#include "particles.h"
-#include "point_parameters.h"
-#include "view.h"
+#include "app/demo.h"
+#include "app/view.h"
+#include "particles/particles.h"
+#include "render/draw_particles.h"
+#include "render/particle_texture.h"
+#include "render/point_parameters.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cost of one simulation step over the whole pool.
 #include <benchmark/benchmark.h>
 
-#include "particles.h"
+#include "particles/particles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bmp_decoder.h"
+#include "image/bmp_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bmp_cases.h"
+#include "tests/support/bmp_cases.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "SDL.h"
 #include "SDL_opengl.h"
 
-#include "demo.h"
-#include "particles.h"
-#include "window.h"
+#include "app/demo.h"
+#include "app/window.h"
+#include "particles/particles.h"
 
 int main(int argc, char *argv[])
 {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "particles.h"
+#include "particles/particles.h"
 
 namespace {
 

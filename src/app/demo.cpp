@@ -4,10 +4,10 @@
 #include "SDL.h"
 #include "SDL_opengl.h"
 
-#include "draw_particles.h"
-#include "particle_texture.h"
-#include "particles.h"
-#include "point_parameters.h"
+#include "particles/particles.h"
+#include "render/draw_particles.h"
+#include "render/particle_texture.h"
+#include "render/point_parameters.h"
 #include "view.h"
 #include "window.h"
 

@@ -1,7 +1,7 @@
 // The draw pass: the whole pool as one batch of distance-attenuated, textured point sprites.
 #pragma once
 
-#include "particles.h"
+#include "particles/particles.h"
 #include "sprites.h"
 
 // Draws `count` particles from `pool`, reading only their positions and colours. Expects

@@ -1,7 +1,7 @@
 // Loading and uploading the particle picture. The image stays allocated for the whole run.
 #include "particle_texture.h"
 
-#include "bmp_decoder.h"
+#include "image/bmp_decoder.h"
 
 const GLuint particleTexture = 0;
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "bmp_decoder.h"
-#include "particles.h"
+#include "image/bmp_decoder.h"
+#include "particles/particles.h"
 
 // Compiles the shaders, uploads `picture` into a texture of its own and sets the view for a
 // canvas of the given size, the clear colour and additive blending. Returns false with one

@@ -12,13 +12,13 @@
 
 #include "SDL.h"
 
-#include "bmp_decoder.h"
-#include "events.h"
-#include "particles.h"
-#include "sprites.h"
-#include "view_matrices.h"
-#include "webgl_renderer.h"
-#include "window.h"
+#include "app/events.h"
+#include "app/view_matrices.h"
+#include "app/window.h"
+#include "image/bmp_decoder.h"
+#include "particles/particles.h"
+#include "render/sprites.h"
+#include "render/webgl_renderer.h"
 
 namespace {
 

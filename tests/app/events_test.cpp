@@ -3,8 +3,8 @@
 
 #include "SDL.h"
 
-#include "events.h"
-#include "gl_window.h"
+#include "app/events.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 

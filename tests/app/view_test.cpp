@@ -6,9 +6,9 @@
 
 #include "SDL_opengl.h"
 
-#include "gl_window.h"
-#include "view.h"
-#include "view_matrices.h"
+#include "app/view.h"
+#include "app/view_matrices.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 

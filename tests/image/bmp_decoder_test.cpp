@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bmp_cases.h"
-#include "bmp_decoder.h"
-#include "folder.h"
+#include "image/bmp_decoder.h"
+#include "tests/support/bmp_cases.h"
+#include "tests/support/folder.h"
 
 // Found by GoogleTest next to the case types, so that test names show the case's name.
 void PrintTo(const DecodeCase &c, std::ostream *out)

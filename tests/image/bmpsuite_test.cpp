@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "bmp_decoder.h"
+#include "image/bmp_decoder.h"
 
 namespace {
 

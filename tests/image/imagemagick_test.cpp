@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bmp_decoder.h"
-#include "folder.h"
+#include "image/bmp_decoder.h"
+#include "tests/support/folder.h"
 
 namespace {
 

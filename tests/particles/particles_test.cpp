@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "particles.h"
+#include "particles/particles.h"
 
 namespace {
 

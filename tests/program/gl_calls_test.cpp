@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "particles.h"
-#include "program_runner.h"
-#include "x11_client.h"
-#include "xvfb.h"
+#include "particles/particles.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/x11_client.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 

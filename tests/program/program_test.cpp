@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "x11_client.h"
-#include "xvfb.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/x11_client.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 

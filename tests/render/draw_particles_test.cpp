@@ -9,10 +9,10 @@
 
 #include "SDL_opengl.h"
 
-#include "draw_particles.h"
-#include "gl_window.h"
-#include "point_parameters.h"
-#include "view.h"
+#include "app/view.h"
+#include "render/draw_particles.h"
+#include "render/point_parameters.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "SDL_opengl.h"
 
-#include "bmp_builder.h"
-#include "gl_window.h"
-#include "particle_texture.h"
-#include "program_runner.h"  // Folder
+#include "render/particle_texture.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/program_runner.h"  // Folder
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gl_lookup.h"
-#include "gl_window.h"
-#include "point_parameters.h"
+#include "render/gl_lookup.h"
+#include "render/point_parameters.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "little_endian.h"  // putU16, putU32, shared with the picture generator
+#include "tools/little_endian.h"  // putU16, putU32, shared with the picture generator
 
 struct Rgb8 {
     uint8_t r, g, b;

@@ -7,7 +7,7 @@
 #include "SDL.h"
 #include "SDL_opengl.h"
 
-#include "window.h"
+#include "app/window.h"
 #include "xvfb.h"
 
 void openGlWindow()

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window.h"
+#include "app/window.h"
 
 const int TEST_WINDOW_WIDTH = WINDOW_WIDTH;
 const int TEST_WINDOW_HEIGHT = WINDOW_HEIGHT;

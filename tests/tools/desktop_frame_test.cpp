@@ -14,11 +14,11 @@
 
 #include "SDL.h"
 
-#include "demo.h"
-#include "folder.h"
-#include "gl_window.h"
-#include "program_runner.h"
-#include "xvfb.h"
+#include "app/demo.h"
+#include "tests/support/folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
