@@ -21,23 +21,13 @@
 #include "particles/particles.h"
 #include "render/draw_particles.h"
 #include "render/particle_texture.h"
-#include "render/point_parameters.h"
 
 namespace {
 
-// The same point state as the draw pass, from the program's own constants and cap, and the
-// pool as two client arrays in one call.
+// The draw pass's own point state, and the pool as two client arrays in one call.
 void drawParticlesLean(const Particle *pool, int count)
 {
-    glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, DISTANCE_ATTENUATION);
-    GLfloat driverMaximum = 0.0f;
-    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &driverMaximum);
-    const GLfloat maxSize = spriteSizeFor(driverMaximum);
-    glPointSize(maxSize);
-    glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, maxSize);
-    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, SMALLEST_SPRITE_SIZE);
-    glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
-    glEnable(GL_POINT_SPRITE_ARB);
+    sendPointState();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Particle), &pool[0].position);

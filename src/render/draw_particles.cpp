@@ -27,7 +27,7 @@ void setFixedPointSize()
 
 }  // namespace
 
-void drawParticles(const Particle *pool, int count)
+void sendPointState()
 {
     if (pointParametersAvailable) {
         setAttenuatedPointSize();
@@ -36,6 +36,11 @@ void drawParticles(const Particle *pool, int count)
     }
     glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);  // s and t run 0 to 1 across
     glEnable(GL_POINT_SPRITE_ARB);
+}
+
+void drawParticles(const Particle *pool, int count)
+{
+    sendPointState();
 
     glBegin(GL_POINTS);
     for (int i = 0; i < count; ++i) {
