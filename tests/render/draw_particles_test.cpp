@@ -12,6 +12,7 @@
 #include "app/view.h"
 #include "render/draw_particles.h"
 #include "render/point_parameters.h"
+#include "tests/support/demo_view.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -68,15 +69,14 @@ void uploadTexture(int width, int height, const std::vector<uint8_t> &rgb)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-class DrawPass : public GlTest {
+class DrawPass : public DemoViewTest {
 protected:
     void SetUp() override
     {
-        GlTest::SetUp();
-        resizeView(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT);
-        setupRenderState();
-        initPointParameters();
-        ASSERT_TRUE(pointParametersAvailable);
+        DemoViewTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         uploadTexture(1, 1, {255, 255, 255});
         GLfloat driverMaximum = 0.0f;
         glGetFloatv(GL_POINT_SIZE_MAX_ARB, &driverMaximum);

@@ -10,6 +10,7 @@
 #include "app/view.h"
 #include "render/draw_particles.h"
 #include "render/point_parameters.h"
+#include "tests/support/demo_view.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -42,17 +43,8 @@ GLfloat stateOf(GLenum name)
     return value[0];
 }
 
-class LargePointDriver : public GlTest {
+class LargePointDriver : public DemoViewTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        resizeView(TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT);
-        setupRenderState();
-        initPointParameters();
-        ASSERT_TRUE(pointParametersAvailable);
-    }
-
     void TearDown() override
     {
         reportedSize = 0.0f;
