@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <stb_image.h>
 
 #include "image/bmp_decoder.h"
+#include "tests/support/folder.h"
 
 namespace {
 
@@ -37,12 +37,6 @@ std::vector<Entry> corpus()
         }
     }
     return entries;
-}
-
-std::vector<uint8_t> readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 enum class Outcome {

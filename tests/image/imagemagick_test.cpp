@@ -4,8 +4,6 @@
 // not a multiple of 4. The pictures come from pixels we know, so each file must decode to
 // exactly them.
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,12 +44,6 @@ std::string picturePpm(int width)
         }
     }
     return ppm;
-}
-
-std::vector<uint8_t> readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Whether ImageMagick's file of the picture `width` pixels wide is RLE8 and decodes to it.

@@ -1,9 +1,10 @@
 #include "folder.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include <stdlib.h>  // mkdtemp
 
@@ -18,7 +19,8 @@ Folder::Folder()
 
 Folder::~Folder()
 {
-    std::system(("rm -rf '" + path_ + "'").c_str());
+    std::error_code ignored;  // a destructor cannot fail; what is left stays in /tmp
+    std::filesystem::remove_all(path_, ignored);
 }
 
 void Folder::write(const char *name, const std::string &bytes) const
@@ -30,4 +32,10 @@ std::string Folder::read(const char *name) const
 {
     std::ifstream in(path_ + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -2,7 +2,9 @@
 // everything in it. Portable, so the tests that run on other CPUs under an emulator take it too.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class Folder {
 public:
@@ -18,3 +20,6 @@ public:
 private:
     std::string path_;
 };
+
+// The bytes of the file at `path`: none when it cannot be read.
+std::vector<uint8_t> readFile(const std::string &path);
