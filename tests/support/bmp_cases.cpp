@@ -227,6 +227,9 @@ std::vector<DecodeCase> decodeCases()
     s.compression = 6;  // alpha bit fields: four masks after the header
     s.extraMasks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
     cases.push_back({"Rgb32AlphaBitFields", buildBmp(s), DIRECT});
+    BmpContents bare = s;
+    bare.fileHeader = false;  // nothing says where the pixels start: after the four masks
+    cases.push_back({"Rgb32AlphaBitFieldsWithoutFileHeader", buildBmp(bare), DIRECT});
 
     s.compression = 3;
     s.extraMasks = {0x3FF00000, 0x000FFC00, 0x000003FF};  // 10-10-10
