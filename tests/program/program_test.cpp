@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/bmp_builder.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb.h"
@@ -337,6 +338,31 @@ TEST_P(WholeProgram, WhenItsPictureIsAFifoSaysSoAndEndsWithStatusOne)
     auto program = start(folder.path());
     EXPECT_EQ(program->waitForExit(std::chrono::seconds(10)), 1);
     EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: it is a FIFO, not a regular file.\n");
+}
+
+// A picture whose bytes hold what a text-mode read on Windows would change: 0x1A, which ends
+// such a read, as the low byte of its width, and CR LF pairs among its pixels. Only a binary
+// read gets the whole file, and the program starts as with its own picture.
+TEST_P(WholeProgram, ReadsAPictureWhoseBytesLookLikeText)
+{
+    BmpContents spec;
+    spec.width = 0x1A;
+    spec.height = 2;
+    std::vector<uint8_t> row(0x1A * 3 + 2, 0x40);  // 26 pixels and 2 bytes to pad to 4
+    row[0] = '\r';
+    row[1] = '\n';
+    row[6] = '\r';
+    row[7] = '\n';
+    row[8] = 0x1A;
+    spec.rows = {row, row};
+    const std::vector<uint8_t> bytes = buildBmp(spec);
+    Folder folder;
+    folder.write("particle.bmp", std::string(bytes.begin(), bytes.end()));
+    auto program = start(folder.path());
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u);
+    pressKey(window, "q");
+    EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
 
 // One executable for the Linux build on both SDL 1.2s, another for the Windows build, so that
