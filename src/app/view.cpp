@@ -3,6 +3,7 @@
 
 #include "SDL_opengl.h"
 
+#include "render/render_state.h"
 #include "view_matrices.h"
 
 void resizeView(int width, int height)
@@ -21,18 +22,16 @@ void resizeView(int width, int height)
 
 void setupRenderState()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    setClearColour();
     glShadeModel(GL_FLAT);
     glEnable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive: every particle is drawn with alpha 1
+    enableAdditiveBlending();
 }
 
 void applyCamera()
 {
-    // Only colour is cleared: depth testing stays off, so the depth buffer is never read.
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearFrame();
     glLoadIdentity();
     gluLookAt(EYE[0], EYE[1], EYE[2], LOOK_AT[0], LOOK_AT[1], LOOK_AT[2], UP[0], UP[1], UP[2]);
 }

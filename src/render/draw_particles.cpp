@@ -2,6 +2,7 @@
 #include "draw_particles.h"
 
 #include "point_parameters.h"
+#include "render_state.h"
 
 namespace {
 
@@ -16,13 +17,10 @@ void setAttenuatedPointSize()
     glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, SMALLEST_SPRITE_SIZE);
 }
 
-// Without the extension there is nothing to attenuate with: the sprites keep the largest
-// size the driver draws.
+// Without the extension there is nothing to attenuate with: the sprites keep one size.
 void setFixedPointSize()
 {
-    GLfloat sizeRange[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
-    glPointSize(spriteSizeFor(sizeRange[1]));
+    glPointSize(fixedSpriteSize());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "render_state.h"
 #include "sprites.h"
 
 namespace {
@@ -136,9 +137,7 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     positionAttribute = glGetAttribLocation(program, "position");
     colorAttribute = glGetAttribLocation(program, "color");
 
-    GLfloat sizeRange[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);
-    glUniform1f(glGetUniformLocation(program, "pointSize"), spriteSizeFor(sizeRange[1]));
+    glUniform1f(glGetUniformLocation(program, "pointSize"), fixedSpriteSize());
     glUniform3fv(glGetUniformLocation(program, "attenuation"), 1, DISTANCE_ATTENUATION);
     setMatrix("projection", projection);
     setMatrix("camera", camera);
@@ -176,15 +175,14 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute));
 
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    setClearColour();
+    enableAdditiveBlending();
     return true;
 }
 
 void drawParticlesWebGl(const Particle *pool, int count)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearFrame();
     // The pool itself is the vertex data, refilled every frame.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Particle)) * count, pool, GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, count);

@@ -1,0 +1,19 @@
+// The state both renderers draw the sprites in, the desktop's fixed-function one and the
+// page's WebGL one: the black the frame is cleared to, additive blending, and the fixed
+// sprite size where nothing attenuates it. Needs a current context.
+#pragma once
+
+// The colour each frame is cleared to: black.
+void setClearColour();
+
+// Clears the frame to that colour. Only colour: depth testing stays off, so the depth buffer
+// is never read.
+void clearFrame();
+
+// Additive blending: every particle is drawn with alpha 1, so where sprites overlap their
+// colours add up.
+void enableAdditiveBlending();
+
+// The sprites' one size when nothing attenuates it: the largest the driver draws, up to
+// LARGEST_SPRITE_SIZE.
+float fixedSpriteSize();
