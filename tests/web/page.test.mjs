@@ -207,16 +207,19 @@ describe(`the page in ${BROWSER}`, () => {
             await waitForDraws(page, await drawsOf(page) + 3, 3 * FRAME_TIMEOUT);
             assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
 
+            // Heard after SDL's own listener, on the document, has seen the key.
+            await page.evaluate(() => window.addEventListener('keydown', (event) => {
+                window.keyPrevented = event.defaultPrevented;
+            }));
             await page.keyboard.press('q');
             await waitForLine(page, ENDED, KEY_TIMEOUT);
+            assert.equal(await page.evaluate(() => window.keyPrevented), false, 'the key\'s default is the browser\'s');
             const afterKey = await canvasPixels(page);
             await sleep(1000);
             assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
 
-            // Tab moves the focus again (SDL kept it from the browser while the demo ran), to the
-            // offer to run the demo again, which Enter takes.
+            // The focus goes to the offer to run the demo again, which Enter takes.
             assert.equal(await page.$eval('#again', (button) => button.hidden), false);
-            await page.keyboard.press('Tab');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
             await page.keyboard.press('Enter');
             await page.waitForNavigation({ waitUntil: 'load', timeout: LOAD_TIMEOUT }).catch(() => {});
@@ -321,6 +324,29 @@ describe(`the page in ${BROWSER}`, () => {
             await page.close();
         });
     }
+
+    test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
+        3 * FRAME_TIMEOUT), async () => {
+        const { page } = await open('/page/index.html');
+        await waitForDraws(page, 1, STILL_TIMEOUT);
+        // A ResizeObserver that resizes what it observes: the browser reports the loop it makes
+        // as an error event without an error.
+        await page.evaluate(() => {
+            window.addEventListener('error', (event) => {
+                if (event.error == null) {
+                    window.noticed = event.message;
+                }
+            });
+            const box = document.createElement('div');
+            document.body.append(box);
+            let n = 0;
+            new ResizeObserver(() => { box.style.width = `${(n += 1) % 2 ? 10 : 20}px`; }).observe(box);
+        });
+        await waitUntil(page, 'the browser\'s notice', KEY_TIMEOUT, () => window.noticed !== undefined);
+        await waitForDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
+        assert.equal(await lineOf(page), RUNNING, `the line after "${await page.evaluate(() => window.noticed)}"`);
+        await page.close();
+    });
 
     test('shows an uncaught error on its line', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT), async () => {
         const { page } = await open('/page/index.html');
