@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""scripts/lib/serve.py, asked as a browser asks: gzip when accepted and only then, the
+page's MIME types, no-cache with Last-Modified and a 304 for an unchanged file, and a 404.
+    serve_test.py SOURCE_DIR"""
+import gzip
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.error
+import urllib.request
+
+SERVER = os.path.join(sys.argv.pop(1), 'scripts', 'lib', 'serve.py')
+FILES = {
+    'index.html': b'<!DOCTYPE html><title>page</title>' * 40,
+    'spriteburst.js': b'console.log("script");' * 40,
+    'spriteburst.wasm': b'\0asm\1\0\0\0' + bytes(range(256)) * 8,
+    'particle.bmp': b'BM' + bytes(1000),
+}
+
+
+class Served(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        for name, data in FILES.items():
+            with open(os.path.join(cls.folder.name, name), 'wb') as f:
+                f.write(data)
+        cls.server = subprocess.Popen([sys.executable, SERVER, cls.folder.name, '0'], stdout=subprocess.PIPE,
+                                      text=True)
+        line = cls.server.stdout.readline()  # "Serving FOLDER at http://127.0.0.1:PORT/ ..."
+        cls.base = line.split(' at ')[1].split()[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.kill()
+        cls.server.wait()
+        cls.folder.cleanup()
+
+    def get(self, path, **headers):
+        try:
+            with urllib.request.urlopen(urllib.request.Request(self.base + path, headers=headers), timeout=10) as r:
+                return r.status, r.headers, r.read()
+        except urllib.error.HTTPError as error:
+            return error.code, error.headers, error.read()
+
+    def test_each_file_comes_compressed_with_its_type(self):
+        for path, name, kind in [('', 'index.html', 'text/html; charset=utf-8'),
+                                 ('spriteburst.js', 'spriteburst.js', 'text/javascript; charset=utf-8'),
+                                 ('spriteburst.wasm', 'spriteburst.wasm', 'application/wasm'),
+                                 ('particle.bmp', 'particle.bmp', 'image/bmp')]:
+            with self.subTest(path=path):
+                status, headers, body = self.get(path, **{'Accept-Encoding': 'gzip, deflate, br'})
+                self.assertEqual(status, 200)
+                self.assertEqual(headers['Content-Type'], kind)
+                self.assertEqual(headers['Content-Encoding'], 'gzip')
+                self.assertEqual(gzip.decompress(body), FILES[name])
+                self.assertLess(len(body), len(FILES[name]))
+                self.assertEqual(headers['Cache-Control'], 'no-cache')
+                self.assertIn('Accept-Encoding', headers['Vary'])
+
+    def test_a_browser_that_takes_no_gzip_gets_the_bytes(self):
+        status, headers, body = self.get('spriteburst.wasm')
+        self.assertEqual(status, 200)
+        self.assertIsNone(headers['Content-Encoding'])
+        self.assertEqual(headers['Content-Type'], 'application/wasm')
+        self.assertEqual(body, FILES['spriteburst.wasm'])
+
+    def test_an_unchanged_file_is_not_sent_again(self):
+        for encoding in ['gzip', 'identity']:
+            with self.subTest(encoding=encoding):
+                _, headers, _ = self.get('spriteburst.js', **{'Accept-Encoding': encoding})
+                status, _, body = self.get('spriteburst.js', **{'Accept-Encoding': encoding,
+                                                                'If-Modified-Since': headers['Last-Modified']})
+                self.assertEqual((status, body), (304, b''))
+
+    def test_a_missing_file_is_404(self):
+        status, _, _ = self.get('missing.wasm', **{'Accept-Encoding': 'gzip'})
+        self.assertEqual(status, 404)
+
+
+if __name__ == '__main__':
+    unittest.main()
