@@ -189,6 +189,46 @@ describe(`the page in ${BROWSER}`, () => {
             });
     }
 
+    // 400 % zoom on a 1280 x 800 screen leaves 320 x 200 CSS pixels.
+    test('at 400 % zoom keeps a canvas of 150 x 110 or more, before and after the end, and scrolls',
+        within(LOAD_TIMEOUT, KEY_TIMEOUT), async () => {
+            const { page, errors } = await open('/page/index.html', { width: 320, height: 200, deviceScaleFactor: 4 });
+            await waitForLine(page, RUNNING, LOAD_TIMEOUT);
+            const measure = () => page.evaluate(() => {
+                const canvas = document.getElementById('canvas').getBoundingClientRect();
+                return { width: canvas.width, height: canvas.height, scrollWidth: document.documentElement.scrollWidth,
+                    innerWidth };
+            });
+            for (const when of ['running', 'ended']) {
+                if (when === 'ended') {
+                    await page.keyboard.press('q');
+                    await waitForLine(page, ENDED, KEY_TIMEOUT);
+                }
+                const box = await measure();
+                assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
+                assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
+            }
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+
+    // The browser's own accessibility tree, as a screen reader gets it (Chromium's: Firefox's
+    // remote protocol has none).
+    test('names its landmark and its picture for a screen reader', { skip: BROWSER !== 'chromium',
+        ...within(LOAD_TIMEOUT) }, async () => {
+        const { page } = await open('/page/index.html');
+        await waitForLine(page, RUNNING, LOAD_TIMEOUT);
+        const nodes = [];
+        const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
+        walk(await page.accessibility.snapshot({ interestingOnly: false }));
+        assert.ok(nodes.some((node) => node.role === 'main'), 'a main landmark');
+        const picture = nodes.find((node) => node.role === 'image' || node.role === 'img');
+        assert.match(picture?.name ?? '', /sprites/, 'the canvas is an image with a name');
+        assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
+        assert.ok((await page.$eval('meta[name=description]', (meta) => meta.content)).length > 50, 'a description');
+        await page.close();
+    });
+
     test('takes the program\'s caption as its title, over a neutral one', within(LOAD_TIMEOUT, STILL_TIMEOUT),
         async () => {
             const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
