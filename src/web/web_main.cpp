@@ -86,6 +86,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void endOnTap()
     tapped = true;
 }
 
+// Called by the page's stop button: a close request, as the desktop window's close button
+// sends, which the event rule then ends the demo on.
+extern "C" EMSCRIPTEN_KEEPALIVE void requestClose()
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 // Called by the page once the browser has restored a lost WebGL context: every GL object is
 // made again and the pool, not stepped while the context was gone, is drawn as it stands.
 // Returns 0 with the reason printed when the renderer cannot be made again.

@@ -91,6 +91,11 @@ async function open(url, viewport = DESKTOP) {
     return { page, errors };
 }
 
+// Resolves once the page has been through two rendering steps, where its ResizeObserver lays
+// the canvas out again after what changed before.
+const settled = (page) => page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+}));
 const lineOf = (page) => page.$eval('#line', (line) => line.textContent);
 const drawsOf = (page) => page.evaluate(() => window.draws);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -166,6 +171,7 @@ describe(`the page in ${BROWSER}`, () => {
             { skip: c.touch && !TOUCH, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
                 const { page, errors } = await open('/page/index.html', c.viewport);
                 await waitForLine(page, c.ends, LOAD_TIMEOUT);
+                await settled(page);
                 const box = await page.evaluate(() => {
                     const canvas = document.getElementById('canvas').getBoundingClientRect();
                     const stage = document.getElementById('stage').getBoundingClientRect();
@@ -204,6 +210,7 @@ describe(`the page in ${BROWSER}`, () => {
                     await page.keyboard.press('q');
                     await waitForLine(page, ENDED, KEY_TIMEOUT);
                 }
+                await settled(page);
                 const box = await measure();
                 assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
                 assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
@@ -291,6 +298,25 @@ describe(`the page in ${BROWSER}`, () => {
                 [await drawsOf(desktop.page), ENDED]);
             assert.equal(await lineOf(desktop.page), RUNNING, 'the line after a click');
             await desktop.page.close();
+        });
+
+    test('ends on its stop button, the page\'s close request', within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT),
+        async () => {
+            const { page, errors } = await open('/page/index.html');
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            const box = await page.$eval('#stop', (button) => button.getBoundingClientRect().toJSON());
+            assert.ok(box.width > 0 && box.bottom <= DESKTOP.height, 'the stop button is on screen');
+            const clickedAt = await drawsOf(page);
+            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+            // The next frame ends it: two more frames drawn mean that the request was missed.
+            await waitUntil(page, 'the end, or two more frames', 2 * KEY_TIMEOUT,
+                ([n, ended]) => window.draws >= n + 2 || document.getElementById('line').textContent === ended,
+                [clickedAt, ENDED]);
+            assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
+            assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            assert.deepEqual(errors, []);
+            await page.close();
         });
 
     // The page draws every frame until a key here: the context is lost while frames are drawn,
