@@ -69,9 +69,12 @@ after(async () => {
 
 // Opens a page of the test server and records its errors: uncaught exceptions and console
 // errors. window.draws counts the page's drawArrays calls, one a frame.
-async function open(url, viewport = DESKTOP) {
+async function open(url, viewport = DESKTOP, mediaFeatures = []) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
+    if (mediaFeatures.length > 0) {
+        await page.emulateMediaFeatures(mediaFeatures);
+    }
     await page.evaluateOnNewDocument(() => {
         const drawArrays = WebGLRenderingContext.prototype.drawArrays;
         window.draws = 0;
@@ -315,6 +318,43 @@ describe(`the page in ${BROWSER}`, () => {
             assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
             assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+
+    // Chromium only: Firefox's remote protocol cannot emulate media features.
+    test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
+        { skip: BROWSER !== 'chromium', ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
+            3 * FRAME_TIMEOUT) }, async () => {
+            const { page, errors } = await open('/page/index.html', DESKTOP,
+                [{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            await sleep(1000);
+            assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
+            assert.equal(await drawsOf(page), 1, 'one frame drawn, and no more');
+            const frame = await page.evaluate(() => Module.endedAtFrame);
+            const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-still-'));
+            try {
+                const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
+                drawDesktopFrame(DESKTOP_FRAME, PICTURES, frame, desktopFile);
+                const still = await canvasPixels(page);
+                expectDesktopFrame(still, desktopFile, `the still, frame ${frame}`);
+                // Spread out: lit (brighter than 5 % grey) over most of the canvas.
+                let lit = 0;
+                for (let i = 0; i < still.rgb.length; i += 3) {
+                    lit += Math.max(still.rgb[i], still.rgb[i + 1], still.rgb[i + 2]) > 13 ? 1 : 0;
+                }
+                const share = lit / (still.rgb.length / 3);
+                assert.ok(share >= 0.6, `frame ${frame} lights ${(100 * share).toFixed(1)} % of the canvas`);
+                console.log(`${BROWSER}: the reduced-motion still, frame ${frame}, lights ${(100 * share).toFixed(1)} %`);
+            } finally {
+                rmSync(folder, { recursive: true, force: true });
+            }
+
+            await page.click('#animate');
+            await page.waitForNavigation({ waitUntil: 'load', timeout: LOAD_TIMEOUT }).catch(() => {});
+            await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
+            assert.equal(await lineOf(page), RUNNING);
             assert.deepEqual(errors, []);
             await page.close();
         });
