@@ -25,12 +25,14 @@ namespace {
 long frame = 0;               // the frame on the canvas: the pool's steps so far
 long lastFrame = -1;          // the still's frame N; -1: until a key or a tap
 bool tapped = false;          // the page saw a tap, which ends the demo as a key does
+bool firstFrameDrawn = false; // the page is told once, and then names what ends the demo
 RgbImage *picture = nullptr;  // kept, to upload again when a lost context comes back
 
 }  // namespace
 
 // What the page is told; it says so on its line.
 EM_JS(void, tellPageDemoEnded, (long frame), { Module.demoEnded(frame); });
+EM_JS(void, tellPageFirstFrameDrawn, (), { Module.firstFrameDrawn(); });
 EM_JS(void, tellPageDemoFailed, (), { Module.demoFailed(); });
 
 namespace {
@@ -50,6 +52,10 @@ void runWebFrame()
     updateParticles();
     ++frame;
     drawParticlesWebGl(particles, PARTICLE_COUNT);
+    if (!firstFrameDrawn) {
+        firstFrameDrawn = true;
+        tellPageFirstFrameDrawn();
+    }
     if (frame == lastFrame) {
         endDemo();
     }

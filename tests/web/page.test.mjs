@@ -322,6 +322,48 @@ describe(`the page in ${BROWSER}`, () => {
             await page.close();
         });
 
+    // Over a slow network (Chromium's emulated one: Firefox's remote protocol has none): the
+    // line says that the page loads from its first paint, the program and the picture come
+    // while the script does, and a key pressed while it loads ends the demo after its first
+    // frame, saying so.
+    test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile',
+        { skip: BROWSER !== 'chromium', ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
+            const page = await browser.newPage();
+            await page.setViewport(DESKTOP);
+            await page.evaluateOnNewDocument(() => {
+                const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+                window.draws = 0;
+                WebGLRenderingContext.prototype.drawArrays = function (...args) {
+                    window.draws += 1;
+                    return drawArrays.apply(this, args);
+                };
+            });
+            const client = await page.createCDPSession();
+            await client.send('Network.enable');
+            await client.send('Network.emulateNetworkConditions',
+                { offline: false, latency: 200, downloadThroughput: 100 * 1024, uploadThroughput: 100 * 1024 });
+            const started = new Map();
+            const finished = new Map();
+            page.on('request', (request) => started.set(path.basename(request.url()), Date.now()));
+            page.on('requestfinished', (request) => finished.set(path.basename(request.url()), Date.now()));
+            const requests = [];
+            page.on('request', (request) => requests.push(path.basename(request.url())));
+
+            await page.goto(`${base}/page/index.html`, { waitUntil: 'domcontentloaded', timeout: 2 * LOAD_TIMEOUT });
+            assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
+            await page.keyboard.press('q');
+            assert.equal(await lineOf(page), 'A key was pressed while the demo loaded: it ends after its first frame.');
+            await waitUntil(page, 'the end, or three frames', 2 * LOAD_TIMEOUT,
+                (ended) => window.draws >= 3 || document.getElementById('line').textContent === ended, ENDED);
+            assert.equal(await lineOf(page), ENDED, 'the line after the first frame');
+            assert.equal(await drawsOf(page), 1, 'the first frame, then the end');
+            for (const name of ['spriteburst.wasm', 'particle.bmp']) {
+                assert.ok(started.get(name) < finished.get('spriteburst.js'), `${name} is fetched while the script is`);
+                assert.equal(requests.filter((r) => r === name).length, 1, `${name} is fetched once`);
+            }
+            await page.close();
+        });
+
     // Chromium only: Firefox's remote protocol cannot emulate media features.
     test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
         { skip: BROWSER !== 'chromium', ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
