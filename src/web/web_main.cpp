@@ -22,11 +22,11 @@
 
 namespace {
 
-long frame = 0;               // the frame on the canvas: the pool's steps so far
-long lastFrame = -1;          // the still's frame N; -1: until a key or a tap
-bool tapped = false;          // the page saw a tap, which ends the demo as a key does
-bool firstFrameDrawn = false; // the page is told once, and then names what ends the demo
-RgbImage *picture = nullptr;  // kept, to upload again when a lost context comes back
+long frame = 0;                // the frame on the canvas: the pool's steps so far
+long lastFrame = -1;           // the still's frame N; -1: until a key or a tap
+bool tapped = false;           // the page saw a tap, which ends the demo as a key does
+bool firstFrameDrawn = false;  // the page is told once, and then names what ends the demo
+RgbImage *picture = nullptr;   // kept, to upload again when a lost context comes back
 
 }  // namespace
 
