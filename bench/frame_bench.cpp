@@ -50,7 +50,7 @@ void runLeanFrame()
 // Every benchmark starts from the same moment of the burst: spread out, two fifths in.
 void restartBurst()
 {
-    randomState = 1;
+    seedRandom(1);
     initParticles();
     for (int i = 0; i < 200; ++i) {
         updateParticles();

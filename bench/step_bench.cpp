@@ -7,7 +7,7 @@ namespace {
 
 void updateParticlesStep(benchmark::State &state)
 {
-    randomState = 1;
+    seedRandom(1);
     initParticles();
     for (auto _ : state) {
         updateParticles();

@@ -15,6 +15,11 @@ const float VELOCITY_LIMIT = 0.01f;  // single precision: 0.009999999776482582
 Particle particles[PARTICLE_COUNT];
 uint32_t randomState = 1;
 
+void seedRandom(uint32_t state)
+{
+    randomState = state;
+}
+
 int nextRandom()
 {
     randomState = randomState * RANDOM_MULTIPLIER + RANDOM_INCREMENT;  // modulo 2^32

@@ -24,8 +24,13 @@ struct Particle {
 
 extern Particle particles[PARTICLE_COUNT];
 
-// The generator state: 1 when the program starts, never reseeded.
+// The generator state: 1 when the program starts, never reseeded by it. Read it freely; set
+// it only through seedRandom.
 extern uint32_t randomState;
+
+// Sets the generator state: for the tests and benchmarks that start the generator again or
+// steer it. The program never calls it.
+void seedRandom(uint32_t state);
 
 // Advances the generator and returns its next value in 0 ... 32767.
 int nextRandom();

@@ -26,7 +26,7 @@ uint32_t inverseMultiplier()
 void forceNextDraw(int value)
 {
     const uint32_t next = static_cast<uint32_t>(value) << 16;
-    randomState = (next - INCREMENT) * inverseMultiplier();
+    seedRandom((next - INCREMENT) * inverseMultiplier());
 }
 
 // The rules written out again, apart from the code under test. Every intermediate is
@@ -90,18 +90,18 @@ bool sameBits(float a, float b)
 // it would show.
 void fillFresh()
 {
-    randomState = 12345;
+    seedRandom(12345);
     initParticles();
     for (int s = 0; s < 300; ++s) {
         updateParticles();
     }
-    randomState = 1;
+    seedRandom(1);
     initParticles();
 }
 
 TEST(RandomSource, FirstDrawFromTheInitialStateIs41)
 {
-    randomState = 1;
+    seedRandom(1);
     EXPECT_EQ(nextRandom(), 41);
 }
 

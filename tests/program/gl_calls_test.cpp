@@ -199,7 +199,7 @@ TEST_F(GlCalls, ProjectionUsesTheWidenedSinglePrecisionNearDistance)
 
 TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
 {
-    randomState = 1;
+    seedRandom(1);
     initParticles();
     size_t at = firstCallFrom(first_, "glClear(");  // the first frame begins with it
     for (int frame = 1; frame <= FRAMES_CHECKED; ++frame) {
