@@ -42,6 +42,23 @@ const uint32_t V5_HEADER_SIZE = 124;
 const uint32_t OS2_MIN_HEADER_SIZE = 16;  // OS/2 2.x headers may stop after any field
 const uint32_t OS2_MAX_HEADER_SIZE = 64;
 
+// Where the headers keep their fields, from their start. The file header's offset of the
+// pixels; the core header's 16-bit sizes; the info header's fields, which the OS/2 2.x
+// headers share and may stop before; and the colour masks, right after the info header's
+// 40 bytes, inside a larger header or after a 40-byte one.
+const size_t FILE_OFF_BITS = 10;
+const size_t CORE_WIDTH = 4;
+const size_t CORE_HEIGHT = 6;
+const size_t CORE_PLANES = 8;
+const size_t CORE_BIT_COUNT = 10;
+const size_t INFO_WIDTH = 4;
+const size_t INFO_HEIGHT = 8;
+const size_t INFO_PLANES = 12;
+const size_t INFO_BIT_COUNT = 14;
+const size_t INFO_COMPRESSION = 16;
+const size_t INFO_COLORS_USED = 32;
+const size_t MASKS = INFO_HEADER_SIZE;
+
 const uint32_t BI_RGB = 0;
 const uint32_t BI_RLE8 = 1;
 const uint32_t BI_RLE4 = 2;
@@ -223,7 +240,7 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
                       plural(size));
     }
     if (h.hasFileHeader) {
-        h.fileOffBits = readU32(data + 10);
+        h.fileOffBits = readU32(data + FILE_OFF_BITS);
     }
     const uint8_t *dib = data + h.dibStart;
     h.headerSize = readU32(dib);
@@ -239,23 +256,23 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     int64_t signedHeight = 0;
     if (h.headerSize == CORE_HEADER_SIZE) {
         h.os2 = true;
-        h.width = readU16(dib + 4);
-        signedHeight = readU16(dib + 6);
-        h.planes = readU16(dib + 8);
-        h.bitCount = readU16(dib + 10);
+        h.width = readU16(dib + CORE_WIDTH);
+        signedHeight = readU16(dib + CORE_HEIGHT);
+        h.planes = readU16(dib + CORE_PLANES);
+        h.bitCount = readU16(dib + CORE_BIT_COUNT);
         h.paletteEntrySize = 3;
     } else {
         h.os2 = !isWindowsHeaderSize(h.headerSize);
-        h.width = readI32(dib + 4);
-        signedHeight = readI32(dib + 8);
-        h.planes = readU16(dib + 12);
-        h.bitCount = readU16(dib + 14);
+        h.width = readI32(dib + INFO_WIDTH);
+        signedHeight = readI32(dib + INFO_HEIGHT);
+        h.planes = readU16(dib + INFO_PLANES);
+        h.bitCount = readU16(dib + INFO_BIT_COUNT);
         // Short OS/2 2.x headers leave out the fields from here on; they count as zero.
-        if (h.headerSize >= 20) {
-            h.compression = readU32(dib + 16);
+        if (h.headerSize >= INFO_COMPRESSION + 4) {
+            h.compression = readU32(dib + INFO_COMPRESSION);
         }
-        if (h.headerSize >= 36) {
-            h.colorsUsed = readU32(dib + 32);
+        if (h.headerSize >= INFO_COLORS_USED + 4) {
+            h.colorsUsed = readU32(dib + INFO_COLORS_USED);
         }
         h.paletteEntrySize = 4;
     }
@@ -318,7 +335,7 @@ bool readHeader(const uint8_t *data, size_t size, Header &h, char *error, size_t
     }
 
     if (bitFields) {
-        const uint8_t *maskData = dib + 40;
+        const uint8_t *maskData = dib + MASKS;
         if (h.headerSize < V2_HEADER_SIZE) {
             // A 40-byte header is followed by the masks: three, or four with alpha.
             h.maskBytes = h.compression == BI_ALPHABITFIELDS ? 16 : 12;
