@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include <GLES2/gl2.h>
 
@@ -82,6 +83,21 @@ GLuint texture = 0;
 GLint positionAttribute = -1;
 GLint colorAttribute = -1;
 
+// A driver's log on one line, as every message of the page is: its line breaks become spaces,
+// and the last one goes.
+void toOneLine(char *log)
+{
+    size_t length = std::strlen(log);
+    while (length > 0 && (log[length - 1] == '\n' || log[length - 1] == ' ')) {
+        log[--length] = '\0';
+    }
+    for (char *c = log; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            *c = ' ';
+        }
+    }
+}
+
 GLuint compile(GLenum type, const char *source, char *error, size_t errorSize)
 {
     char smallest[32];
@@ -95,6 +111,7 @@ GLuint compile(GLenum type, const char *source, char *error, size_t errorSize)
     if (compiled != GL_TRUE) {
         char log[256] = "";
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        toOneLine(log);
         std::snprintf(error, errorSize, "The %s shader does not compile: %s",
                       type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
         glDeleteShader(shader);
@@ -112,10 +129,9 @@ void setMatrix(const char *name, const double matrix[16])
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, values);
 }
 
-}  // namespace
-
-bool initWebGlRenderer(const RgbImage *picture, int width, int height, const double projection[16],
-                       const double camera[16], char *error, size_t errorSize)
+// Compiles both shaders and links them into `program`, which it makes current, and finds
+// its attributes. Returns false with the compiler's or the linker's reason in `error`.
+bool linkProgram(char *error, size_t errorSize)
 {
     const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SHADER, error, errorSize);
     const GLuint fragmentShader =
@@ -130,20 +146,31 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        std::snprintf(error, errorSize, "The shaders do not link.");
+        char log[256] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        toOneLine(log);
+        std::snprintf(error, errorSize, "The shaders do not link: %s", log);
         return false;
     }
     glUseProgram(program);
     positionAttribute = glGetAttribLocation(program, "position");
     colorAttribute = glGetAttribLocation(program, "color");
+    return true;
+}
 
+// The sprites' size and attenuation, and the view's two matrices.
+void setUniforms(const double projection[16], const double camera[16])
+{
     glUniform1f(glGetUniformLocation(program, "pointSize"), fixedSpriteSize());
     glUniform3fv(glGetUniformLocation(program, "attenuation"), 1, DISTANCE_ATTENUATION);
     setMatrix("projection", projection);
     setMatrix("camera", camera);
     glUniform1i(glGetUniformLocation(program, "picture"), 0);
+}
 
-    // WebGL has no texture object 0: the picture gets a name of its own.
+// The picture, in a texture of its own: WebGL has no texture object 0.
+void uploadPicture(const RgbImage *picture)
+{
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -164,7 +191,11 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
     glUniform2f(glGetUniformLocation(program, "pictureSize"), static_cast<GLfloat>(picture->width),
                 static_cast<GLfloat>(picture->height));
     glUniform1i(glGetUniformLocation(program, "wrapByHand"), powersOfTwo ? 0 : 1);
+}
 
+// The buffer that the pool is copied into every frame, read as the two attributes.
+void makeVertexBuffer()
+{
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 3, GL_FLOAT, GL_FALSE, sizeof(Particle),
@@ -173,7 +204,19 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
                           reinterpret_cast<const void *>(offsetof(Particle, color)));
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
     glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute));
+}
 
+}  // namespace
+
+bool initWebGlRenderer(const RgbImage *picture, int width, int height, const double projection[16],
+                       const double camera[16], char *error, size_t errorSize)
+{
+    if (!linkProgram(error, errorSize)) {
+        return false;
+    }
+    setUniforms(projection, camera);
+    uploadPicture(picture);
+    makeVertexBuffer();
     glViewport(0, 0, width, height);
     setClearColour();
     enableAdditiveBlending();
