@@ -122,6 +122,23 @@ const waitForLine = (page, text, timeout) => waitUntil(page, `the line ${JSON.st
 const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
     (want) => window.draws >= want, n);
 
+// Waits up to `timeout` ms for the page to load again (window.beforeReload, set before, is
+// gone) and show `text` on its line, reading it afresh across the navigation.
+async function waitForReload(page, text, timeout) {
+    const deadline = Date.now() + timeout;
+    let seen = 'the page as it was';
+    while (Date.now() < deadline) {
+        const line = await page.evaluate(() => (window.beforeReload ? null : document.getElementById('line').textContent))
+            .catch(() => null);
+        if (line === text) {
+            return;
+        }
+        seen = line === null ? 'the page as it was, or none' : `the line ${JSON.stringify(line)}`;
+        await sleep(100);
+    }
+    assert.fail(`waited ${timeout / 1000} s for the page to load again and say ${JSON.stringify(text)}; then ${seen}`);
+}
+
 // The canvas as the page shows it, as RGB rows, top row first. For a pixel-for-pixel
 // picture the canvas is shown at its drawing buffer's own 800 x 600 first: a WebGL canvas
 // cannot be read back once the browser has shown its frame, but it can be photographed.
@@ -250,7 +267,7 @@ describe(`the page in ${BROWSER}`, () => {
         });
 
     test('animates until a key, keeps the last frame, then gives the keys back',
-        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
+        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, 2 * LOAD_TIMEOUT), async () => {
             const { page, errors } = await open('/page/index.html');
             await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
             const first = await canvasPixels(page);
@@ -267,13 +284,17 @@ describe(`the page in ${BROWSER}`, () => {
             const afterKey = await canvasPixels(page);
             await sleep(1000);
             assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
+            // After the end no key reaches SDL: it is not heard there, or its default is left.
+            await page.evaluate(() => { window.keyPrevented = undefined; });
+            await page.keyboard.press('Shift');
+            assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the end');
 
             // The focus goes to the offer to run the demo again, which Enter takes.
             assert.equal(await page.$eval('#again', (button) => button.hidden), false);
             assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            await page.evaluate(() => { window.beforeReload = true; });
             await page.keyboard.press('Enter');
-            await page.waitForNavigation({ waitUntil: 'load', timeout: LOAD_TIMEOUT }).catch(() => {});
-            await waitForLine(page, RUNNING, LOAD_TIMEOUT);
+            await waitForReload(page, RUNNING, 2 * LOAD_TIMEOUT);
             assert.deepEqual(errors, []);
             await page.close();
         });
@@ -393,10 +414,10 @@ describe(`the page in ${BROWSER}`, () => {
                 rmSync(folder, { recursive: true, force: true });
             }
 
+            await page.evaluate(() => { window.beforeReload = true; });
             await page.click('#animate');
-            await page.waitForNavigation({ waitUntil: 'load', timeout: LOAD_TIMEOUT }).catch(() => {});
-            await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
-            assert.equal(await lineOf(page), RUNNING);
+            await waitForReload(page, RUNNING, STILL_TIMEOUT);
+            await waitForDraws(page, 3, 2 * FRAME_TIMEOUT);
             assert.deepEqual(errors, []);
             await page.close();
         });
