@@ -67,14 +67,10 @@ after(async () => {
     server?.close();
 });
 
-// Opens a page of the test server and records its errors: uncaught exceptions and console
-// errors. window.draws counts the page's drawArrays calls, one a frame.
-async function open(url, viewport = DESKTOP, mediaFeatures = []) {
+// A new page that counts its drawArrays calls, one a frame, in window.draws.
+async function newCountingPage(viewport) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
-    if (mediaFeatures.length > 0) {
-        await page.emulateMediaFeatures(mediaFeatures);
-    }
     await page.evaluateOnNewDocument(() => {
         const drawArrays = WebGLRenderingContext.prototype.drawArrays;
         window.draws = 0;
@@ -83,6 +79,16 @@ async function open(url, viewport = DESKTOP, mediaFeatures = []) {
             return drawArrays.apply(this, args);
         };
     });
+    return page;
+}
+
+// Opens a page of the test server, counting its frames, with the media features given
+// emulated, and records its errors: uncaught exceptions and console errors.
+async function open(url, viewport = DESKTOP, mediaFeatures = []) {
+    const page = await newCountingPage(viewport);
+    if (mediaFeatures.length > 0) {
+        await page.emulateMediaFeatures(mediaFeatures);
+    }
     const errors = [];
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
@@ -349,16 +355,7 @@ describe(`the page in ${BROWSER}`, () => {
     // frame, saying so.
     test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile',
         { skip: BROWSER !== 'chromium', ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
-            const page = await browser.newPage();
-            await page.setViewport(DESKTOP);
-            await page.evaluateOnNewDocument(() => {
-                const drawArrays = WebGLRenderingContext.prototype.drawArrays;
-                window.draws = 0;
-                WebGLRenderingContext.prototype.drawArrays = function (...args) {
-                    window.draws += 1;
-                    return drawArrays.apply(this, args);
-                };
-            });
+            const page = await newCountingPage(DESKTOP);
             const client = await page.createCDPSession();
             await client.send('Network.enable');
             await client.send('Network.emulateNetworkConditions',
