@@ -125,6 +125,10 @@ async function waitUntil(page, what, timeout, predicate, arg) {
 }
 const waitForLine = (page, text, timeout) => waitUntil(page, `the line ${JSON.stringify(text)}`, timeout,
     (want) => document.getElementById('line').textContent === want, text);
+// Waits for the end, or until `n` frames are drawn, which shows that what should have ended
+// the demo was missed; the caller then checks the line.
+const waitForEndOrDraws = (page, n, timeout) => waitUntil(page, `the end, or ${n} frames drawn`, timeout,
+    ([want, ended]) => window.draws >= want || document.getElementById('line').textContent === ended, [n, ENDED]);
 const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
     (want) => window.draws >= want, n);
 
@@ -313,9 +317,7 @@ describe(`the page in ${BROWSER}`, () => {
             const tappedAt = await drawsOf(phone.page);
             await phone.page.touchscreen.tap(150, 300);
             // The next frame ends it: two more frames drawn mean that the tap was missed.
-            await waitUntil(phone.page, 'the end, or two more frames', 2 * KEY_TIMEOUT,
-                ([n, ended]) => window.draws >= n + 2 || document.getElementById('line').textContent === ended,
-                [tappedAt, ENDED]);
+            await waitForEndOrDraws(phone.page, tappedAt + 2, 2 * KEY_TIMEOUT);
             assert.equal(await lineOf(phone.page), ENDED, 'the line after a tap');
             await phone.page.close();
 
@@ -339,9 +341,7 @@ describe(`the page in ${BROWSER}`, () => {
             const clickedAt = await drawsOf(page);
             await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
             // The next frame ends it: two more frames drawn mean that the request was missed.
-            await waitUntil(page, 'the end, or two more frames', 2 * KEY_TIMEOUT,
-                ([n, ended]) => window.draws >= n + 2 || document.getElementById('line').textContent === ended,
-                [clickedAt, ENDED]);
+            await waitForEndOrDraws(page, clickedAt + 2, 2 * KEY_TIMEOUT);
             assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
             assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
@@ -371,8 +371,7 @@ describe(`the page in ${BROWSER}`, () => {
             assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
             await page.keyboard.press('q');
             assert.equal(await lineOf(page), 'A key was pressed while the demo loaded: it ends after its first frame.');
-            await waitUntil(page, 'the end, or three frames', 2 * LOAD_TIMEOUT,
-                (ended) => window.draws >= 3 || document.getElementById('line').textContent === ended, ENDED);
+            await waitForEndOrDraws(page, 3, 2 * LOAD_TIMEOUT);
             assert.equal(await lineOf(page), ENDED, 'the line after the first frame');
             assert.equal(await drawsOf(page), 1, 'the first frame, then the end');
             for (const name of ['spriteburst.wasm', 'particle.bmp']) {
