@@ -41,7 +41,7 @@ def ms(b):
     return b["real_time"] * scale
 
 
-def main(cpu_json, frame_json, startup_json, web_json=None):
+def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None):
     cpu_context, cpu = load(cpu_json)
     frame_context, frame = load(frame_json)
     _, startup = load(startup_json)
@@ -83,6 +83,11 @@ def main(cpu_json, frame_json, startup_json, web_json=None):
         rows.append(("Web page, navigation to first drawn frame (ms)", f"{web['first_frame_ms']:.0f}", "-", "-"))
         rows.append(("Web page weight (KB): raw / gzipped",
                      f"{web['bytes'] / 1000:.0f} / {web['gzipped_bytes'] / 1000:.0f}", "-", "-"))
+    if lighthouse_json:
+        with open(lighthouse_json) as f:
+            lighthouse = json.load(f)
+        rows.append(("Lighthouse performance, phone / desktop (simulated throttling, SwiftShader)",
+                     f"{lighthouse['mobile']} / {lighthouse['desktop']}", "-", "-"))
     rows.append(("Own CPU work per frame (step + 2 x 1200 calls, ms)", f"{ms(own):.2f}", "-",
                  f"{100 * ms(own) / ms(program):.1f} % of the frame"))
 
@@ -111,4 +116,4 @@ def main(cpu_json, frame_json, startup_json, web_json=None):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:5])
+    main(*sys.argv[1:6])

@@ -13,7 +13,7 @@ const [pageFolder, framesArg, outFile] = process.argv.slice(2);
 const frames = Number(framesArg);
 const ROUNDS = 2;
 const PAGE_FILES = ['index.html', 'spriteburst.js', 'spriteburst.wasm', 'particle.bmp'];
-const server = await serve(pageFolder, { '/peer/index.html': new URL('webgl_peer.html', import.meta.url).pathname });
+const server = await serve(pageFolder, { extra: { '/peer/index.html': new URL('webgl_peer.html', import.meta.url).pathname } });
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
 

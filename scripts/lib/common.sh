@@ -69,7 +69,7 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-d
 
 # What driving the web page in the browsers needs; npm only where Node.js does not bring its own.
 install_browser_packages() {
-    install_missing_packages chromium firefox-esr nodejs
+    install_missing_packages chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 nodejs
     command -v npm >/dev/null || install_missing_packages npm
 }
 

@@ -1,6 +1,7 @@
 // Serving the built page and starting a browser for it (Debian's Chromium, headless, WebGL on
-// SwiftShader; or Debian's Firefox ESR on the X display, WebGL on llvmpipe), for the web
-// tests and the web frame benchmark.
+// SwiftShader; Debian's Firefox ESR on the X display, WebGL on llvmpipe; or WebKitGTK's
+// MiniBrowser on the X display, WebGL on llvmpipe), for the web tests and the web frame
+// benchmark.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -8,9 +9,10 @@ import path from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
-// The frames the page is compared at with the desktop program, and the small picture's frame.
+import { launchWebKit } from './webkit.mjs';
+
+// The frames the page is compared at with the desktop program.
 export const FRAMES = [30, 100, 450];
-export const SMALL_FRAME = 30;
 
 // How long one request to the browser may take, longer than any wait of the tests and the
 // benchmark: puppeteer's own default (three minutes) would otherwise end a longer wait early.
@@ -18,45 +20,117 @@ const PROTOCOL_TIMEOUT = 30 * 60 * 1000;
 // How long a browser may take to start, on two busy cores (puppeteer's default is 30 s).
 export const LAUNCH_TIMEOUT = 120000;
 
-// A 3 x 2, 24-bit BMP: red, green, blue along the bottom row, white, yellow, cyan along the
-// top, each row padded to 12 bytes. Its sides are not powers of two, which WebGL 1 draws
-// only clamped to the edge and without mipmaps, as the desktop program draws it.
-export function smallPicture() {
-    const rows = [[[0, 0, 255], [0, 255, 0], [255, 0, 0]], [[255, 255, 255], [0, 255, 255], [255, 255, 0]]];
-    const bytes = Buffer.alloc(14 + 40 + 24);
+// A 24-bit BMP of `width` x `height` whose pixel (x, y), y counted from the bottom row as a
+// BMP stores them, is colourAt(x, y): [red, green, blue].
+function bmp24(width, height, colourAt) {
+    const stride = Math.ceil((width * 3) / 4) * 4;
+    const bytes = Buffer.alloc(14 + 40 + stride * height);
     bytes.write('BM', 0, 'latin1');
     bytes.writeUInt32LE(bytes.length, 2);
     bytes.writeUInt32LE(14 + 40, 10);
     bytes.writeUInt32LE(40, 14);
-    bytes.writeInt32LE(3, 18);
-    bytes.writeInt32LE(2, 22);
+    bytes.writeInt32LE(width, 18);
+    bytes.writeInt32LE(height, 22);
     bytes.writeUInt16LE(1, 26);
     bytes.writeUInt16LE(24, 28);
-    rows.forEach((row, y) => row.forEach((bgr, x) => Buffer.from(bgr).copy(bytes, 54 + y * 12 + x * 3)));
+    for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+            Buffer.from(colourAt(x, y).reverse()).copy(bytes, 54 + y * stride + x * 3);
+        }
+    }
     return bytes;
 }
 
+// The pictures other than the shipped one that the page's frames are compared in, each
+// served in place of particle.bmp at /VARIANT/:
+// - 3 x 2: red, green, blue along the bottom row, white, yellow, cyan along the top. Its
+//   sides are not powers of two, which WebGL 1 neither repeats nor filters linearly, so the
+//   page's shader does both, as the desktop's OpenGL does;
+// - 512 x 256: a glow in the top left quarter, striped every two columns in green. It is
+//   neither symmetric, which shows the picture's orientation on the sprites, nor as small as
+//   any sprite (255 px at most), which shows the filter that shrinks it.
+export const PICTURES = [
+    { variant: 'small', what: 'a 3 x 2 picture', frame: 30, bytes: bmp24(3, 2, (x, y) => [
+        [[255, 0, 0], [0, 255, 0], [0, 0, 255]], [[255, 255, 255], [255, 255, 0], [0, 255, 255]]][y][x]) },
+    { variant: 'wide', what: 'a 512 x 256 picture with its glow in a corner', frame: 150, bytes: bmp24(512, 256,
+        (x, y) => {
+            const glow = Math.max(0, 1 - Math.hypot((x - 128) / 128, (y - 192) / 64));
+            const v = Math.round(160 * glow);
+            return [v, (x >> 1) % 2 ? v : 0, Math.round(v / 2)];
+        }) },
+];
+
+// The tests' own script, which the test server puts first in the page, so that it runs before
+// the page's scripts in every browser: it counts the page's drawArrays calls, one a frame, in
+// window.draws, records the page's uncaught errors and console errors in window.pageErrors,
+// and counts the unload listeners added to the window in window.unloadListeners.
+export function prelude() {
+    window.draws = 0;
+    window.unloadListeners = 0;
+    const addEventListener = window.addEventListener;
+    window.addEventListener = function (type, ...rest) {
+        window.unloadListeners += type === 'unload' ? 1 : 0;
+        return addEventListener.call(this, type, ...rest);
+    };
+    if (typeof WebGLRenderingContext === 'function') {  // a browser without WebGL has none
+        const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+        WebGLRenderingContext.prototype.drawArrays = function (...args) {
+            window.draws += 1;
+            return drawArrays.apply(this, args);
+        };
+    }
+    window.pageErrors = [];
+    window.addEventListener('error', (event) => {
+        if (event.error != null) {  // a browser's notice, such as ResizeObserver's, has none
+            window.pageErrors.push(`page error: ${event.message}`);
+        }
+    });
+    window.addEventListener('unhandledrejection', (event) => window.pageErrors.push(`page error: ${event.reason}`));
+    const consoleError = console.error;
+    console.error = (...args) => {
+        window.pageErrors.push(`console error: ${args.join(' ')}`);
+        consoleError.apply(console, args);
+    };
+}
+
 // The page's files, served from 127.0.0.1 on a free port. /page/ is the page as built;
-// /missing/ is the page without its picture, /damaged/ with a picture that is not a BMP, and
-// /small/ with the 3 x 2 picture above.
+// /missing/ is the page without its picture, /unanswered/ with a picture whose request is
+// closed unanswered, /damaged/ with a picture that is not a BMP, and /small/ and /wide/ with
+// the pictures above. With `withPrelude` true each page gets the prelude
+// above; `extra` maps more paths to files, such as the benchmark's peer page.
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const PICTURES = { damaged: Buffer.from('not a picture at all\n'), small: smallPicture() };
-// `extra` maps more paths to files, such as the benchmark's peer page.
-export function serve(pageFolder, extra = {}) {
+const SERVED_PICTURES = { damaged: Buffer.from('not a picture at all\n'),
+    ...Object.fromEntries(PICTURES.map((picture) => [picture.variant, picture.bytes])) };
+const CHARSET = '<meta charset="utf-8">';
+function addPrelude(html) {
+    const text = html.toString('utf8');
+    if (!text.includes(CHARSET)) {
+        throw new Error(`the page has no ${CHARSET} to put the tests' prelude after`);
+    }
+    return Buffer.from(text.replace(CHARSET, `${CHARSET}\n<script>(${prelude})();</script>`));
+}
+export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
     const server = http.createServer((request, response) => {
         const pathname = new URL(request.url, 'http://localhost').pathname;
         const [, variant, name] = pathname.split('/');
         let body = null;
         if (pathname in extra) {
             body = readFileSync(extra[pathname]);
-        } else if (name === 'particle.bmp' && variant in PICTURES) {
-            body = PICTURES[variant];
-        } else if (['page', 'missing', 'damaged', 'small'].includes(variant) && /^[\w.]+$/.test(name || '') &&
+        } else if (variant === 'unanswered' && name === 'particle.bmp') {
+            request.socket.destroy();  // no answer at all, as from a network that failed
+            return;
+        } else if (name === 'particle.bmp' && Object.hasOwn(SERVED_PICTURES, variant)) {
+            body = SERVED_PICTURES[variant];
+        } else if ((['page', 'missing', 'unanswered'].includes(variant) || Object.hasOwn(SERVED_PICTURES, variant)) &&
+                   /^[\w.]+$/.test(name || '') &&
                    !(variant === 'missing' && name === 'particle.bmp')) {
             try {
                 body = readFileSync(path.join(pageFolder, name));
             } catch {
                 body = null;
+            }
+            if (body !== null && withPrelude && path.extname(name) === '.html') {
+                body = addPrelude(body);
             }
         }
         if (body === null) {
@@ -76,8 +150,12 @@ function installed(name, setting) {
     return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
 }
 
-// Starts `browser`: 'chromium' or 'firefox'. `webgl` false starts it with WebGL turned off.
+// Starts `browser`: 'chromium', 'firefox' or 'webkit'. `webgl` false starts it with WebGL
+// turned off.
 export async function launch(browser = 'chromium', { webgl = true } = {}) {
+    if (browser === 'webkit') {
+        return launchWebKit({ webgl, timeout: LAUNCH_TIMEOUT });
+    }
     if (browser === 'firefox') {
         // Firefox's WebGL needs a display: it runs on the X server in DISPLAY, not headless.
         return puppeteer.launch({

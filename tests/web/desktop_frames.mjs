@@ -1,12 +1,12 @@
 // Draws the desktop program's frames that the web tests compare the page's stills with, on
-// Mesa in the X display: frames 30, 100 and 450 with the shipped picture, and frame 30 with
-// the 3 x 2 picture the test server serves at /small/.
+// Mesa in the X display: frames 30, 100 and 450 with the shipped picture, and each of the
+// test server's other pictures at its own frame.
 //   node desktop_frames.mjs DESKTOP_FRAME PICTURE_FOLDER OUT_FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { FRAMES, SMALL_FRAME, smallPicture } from './browser.mjs';
+import { FRAMES, PICTURES } from './browser.mjs';
 import { drawDesktopFrame } from './desktop.mjs';
 
 const [tool, pictureFolder, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -14,11 +14,14 @@ mkdirSync(out, { recursive: true });
 for (const n of FRAMES) {
     drawDesktopFrame(tool, pictureFolder, n, path.join(out, `desktop-${n}.ppm`));
 }
-const small = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-small-'));
-try {
-    writeFileSync(path.join(small, 'particle.bmp'), smallPicture());
-    drawDesktopFrame(tool, small, SMALL_FRAME, path.join(out, `small-${SMALL_FRAME}.ppm`));
-} finally {
-    rmSync(small, { recursive: true, force: true });
+for (const { variant, frame, bytes } of PICTURES) {
+    const folder = mkdtempSync(path.join(os.tmpdir(), `spriteburst-${variant}-`));
+    try {
+        writeFileSync(path.join(folder, 'particle.bmp'), bytes);
+        drawDesktopFrame(tool, folder, frame, path.join(out, `${variant}-${frame}.ppm`));
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
 }
-console.log(`Drew the desktop frames ${FRAMES.join(', ')} and the small picture's frame ${SMALL_FRAME} in ${out}`);
+console.log(`Drew the desktop frames ${FRAMES.join(', ')} and ` +
+    `${PICTURES.map(({ what, frame }) => `${what}'s frame ${frame}`).join(', ')} in ${out}`);

@@ -1,7 +1,7 @@
 // The web page in a real browser, driven with puppeteer-core: its layout at a phone's, a small
 // window's and a desktop's size; a key or a tap ending it; the browser's keys after the end;
 // a WebGL context lost and restored; its messages; and its frame N against the desktop
-// program's frame N. SPRITEBURST_BROWSER names the browser (chromium or firefox),
+// program's frame N. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit),
 // SPRITEBURST_PAGE the built page's folder, SPRITEBURST_DESKTOP_FRAMES the folder that
 // desktop_frames.mjs drew the desktop's frames into, and SPRITEBURST_DESKTOP_FRAME and
 // SPRITEBURST_PICTURES desktop_frame and the folder of its picture, for a frame known only
@@ -14,16 +14,20 @@ import { after, before, describe, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
-import { FRAMES, LAUNCH_TIMEOUT, SMALL_FRAME, launch, serve } from './browser.mjs';
+import { FRAMES, LAUNCH_TIMEOUT, PICTURES, launch, serve } from './browser.mjs';
 import { drawDesktopFrame, readPpm } from './desktop.mjs';
 
 const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
 const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
 const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
 const DESKTOP_FRAME = process.env.SPRITEBURST_DESKTOP_FRAME;
-const PICTURES = process.env.SPRITEBURST_PICTURES;
+const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURES;
 const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
-const TOUCH = BROWSER === 'chromium';  // Firefox's remote protocol cannot emulate a touch screen
+// Only Chromium's remote protocol emulates a touch screen; Firefox's and WebKit's cannot.
+const TOUCH = BROWSER === 'chromium';
+// WebKitGTK's window is at least 447 px wide, and cannot emulate a device scale factor.
+const SMALLEST_WIDTH = BROWSER === 'webkit' ? 447 : 0;
+const SCALES = BROWSER !== 'webkit';
 
 // Blend rounding differs between llvmpipe and SwiftShader; a frame off by one step does not
 // come near these (its mean difference is about 2.3).
@@ -48,6 +52,10 @@ const VIEWPORTS = [
         touch: true, ends: 'A tap ends the demo.' },
     { name: 'the narrowest phone', viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true,
         hasTouch: true }, touch: true, ends: 'A tap ends the demo.' },
+    // A mouse or a touchpad first, and a touch screen besides: no browser's protocol emulates
+    // both, so the page is told of the touch points before its scripts run.
+    { name: 'a laptop with a touch screen', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 },
+        touchPoints: 10, ends: 'Any key or a tap ends the demo.' },
     { name: 'a small window', viewport: { width: 500, height: 400, deviceScaleFactor: 1 }, ends: 'Any key ends the demo.' },
     { name: 'a desktop', viewport: DESKTOP, ends: 'Any key ends the demo.' },
 ];
@@ -57,7 +65,7 @@ let base;
 let browser;
 
 before(async () => {
-    server = await serve(PAGE_FOLDER);
+    server = await serve(PAGE_FOLDER, { withPrelude: true });
     base = `http://127.0.0.1:${server.address().port}`;
     browser = await launch(BROWSER);
 });
@@ -67,36 +75,42 @@ after(async () => {
     server?.close();
 });
 
-// A new page that counts its drawArrays calls, one a frame, in window.draws.
+// A new page of the given viewport. The test server's pages count their frames in
+// window.draws and record their errors in window.pageErrors (browser.mjs's prelude).
 async function newCountingPage(viewport) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
-    await page.evaluateOnNewDocument(() => {
-        const drawArrays = WebGLRenderingContext.prototype.drawArrays;
-        window.draws = 0;
-        WebGLRenderingContext.prototype.drawArrays = function (...args) {
-            window.draws += 1;
-            return drawArrays.apply(this, args);
-        };
-    });
     return page;
 }
 
-// Opens a page of the test server, counting its frames, with the media features given
-// emulated, and records its errors: uncaught exceptions and console errors.
-async function open(url, viewport = DESKTOP, mediaFeatures = []) {
+// Opens a page of the test server with the media features given emulated, and with
+// navigator.maxTouchPoints `touchPoints` when it is given. Its errors are what the page
+// recorded, and in puppeteer's browsers also what the browser reported: `await errors()` lists
+// them.
+async function open(url, viewport = DESKTOP, { mediaFeatures = [], touchPoints } = {}) {
     const page = await newCountingPage(viewport);
     if (mediaFeatures.length > 0) {
         await page.emulateMediaFeatures(mediaFeatures);
     }
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-    page.on('console', (message) => {
-        if (message.type() === 'error') {
-            errors.push(`console error: ${message.text()}`);
-        }
-    });
+    if (touchPoints !== undefined) {
+        await page.evaluateOnNewDocument((n) => {
+            Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => n });
+        }, touchPoints);
+    }
+    const reported = [];
+    if (BROWSER !== 'webkit') {
+        page.on('pageerror', (error) => reported.push(`page error: ${error.message}`));
+        page.on('console', (message) => {
+            if (message.type() === 'error') {
+                reported.push(`console error: ${message.text()}`);
+            }
+        });
+    }
     await page.goto(`${base}${url}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+    const errors = async () => {
+        const recorded = await page.evaluate(() => window.pageErrors ?? ['no record of errors: the page has no prelude']);
+        return [...reported, ...recorded];
+    };
     return { page, errors };
 }
 
@@ -118,8 +132,11 @@ async function waitUntil(page, what, timeout, predicate, arg) {
         if (error.name !== 'TimeoutError') {
             throw error;
         }
-        const seen = await page.evaluate(() => `the line says ${JSON.stringify(document.getElementById('line').textContent)} ` +
-            `and ${window.draws} frames are drawn`).catch((e) => `the page could not be read (${e.message})`);
+        const seen = await page.evaluate(() => {
+            const line = document.getElementById('line');
+            return line === null ? `${location.href} is no page of the demo: ${JSON.stringify(document.body?.innerText)}`
+                : `the line says ${JSON.stringify(line.textContent)} and ${window.draws} frames are drawn`;
+        }).catch((e) => `the page could not be read (${e.message})`);
         assert.fail(`waited ${timeout / 1000} s for ${what}; then ${seen}`);
     }
 }
@@ -198,8 +215,10 @@ function expectDesktopFrame(web, desktopFile, what) {
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {
         test(`fits ${c.name} (${c.viewport.width} x ${c.viewport.height})`,
-            { skip: c.touch && !TOUCH, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
-                const { page, errors } = await open('/page/index.html', c.viewport);
+            { skip: (c.touch && !TOUCH && `${BROWSER} cannot emulate a touch screen`) ||
+                (c.touchPoints && BROWSER === 'webkit' && 'WebKitGTK runs no script of the test\'s before the page\'s'),
+                ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
+                const { page, errors } = await open('/page/index.html', c.viewport, { touchPoints: c.touchPoints });
                 await waitForLine(page, c.ends, LOAD_TIMEOUT);
                 await settled(page);
                 const box = await page.evaluate(() => {
@@ -213,21 +232,25 @@ describe(`the page in ${BROWSER}`, () => {
                 });
                 const { canvas, stage } = box;
                 assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
+                // A phone lays out a page without a viewport of its own 980 px wide.
+                assert.equal(box.innerWidth, c.viewport.width, 'laid out at the device\'s own width');
                 assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
                 assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
                 assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
                 const largest = Math.min(stage.width, stage.height * 4 / 3);
                 assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
                     `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
-                assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred');
-                assert.deepEqual(errors, []);
+                assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred across');
+                assert.ok(Math.abs((canvas.top - stage.top) - (stage.bottom - canvas.bottom)) <= 1, 'centred down');
+                assert.deepEqual(await errors(), []);
                 await page.close();
             });
     }
 
     // 400 % zoom on a 1280 x 800 screen leaves 320 x 200 CSS pixels.
     test('at 400 % zoom keeps a canvas of 150 x 110 or more, before and after the end, and scrolls',
-        within(LOAD_TIMEOUT, KEY_TIMEOUT), async () => {
+        { skip: !SCALES && `${BROWSER}'s window is at least ${SMALLEST_WIDTH} px wide and has no device scale factor`,
+            ...within(LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
             const { page, errors } = await open('/page/index.html', { width: 320, height: 200, deviceScaleFactor: 4 });
             await waitForLine(page, RUNNING, LOAD_TIMEOUT);
             const measure = () => page.evaluate(() => {
@@ -245,13 +268,14 @@ describe(`the page in ${BROWSER}`, () => {
                 assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
                 assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
             }
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
 
-    // The browser's own accessibility tree, as a screen reader gets it (Chromium's: Firefox's
-    // remote protocol has none).
-    test('names its landmark and its picture for a screen reader', { skip: BROWSER !== 'chromium',
+    // The browser's own accessibility tree, as a screen reader gets it: only Chromium's remote
+    // protocol gives it.
+    test('names its landmark and its picture for a screen reader', {
+        skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol gives no accessibility tree`,
         ...within(LOAD_TIMEOUT) }, async () => {
         const { page } = await open('/page/index.html');
         await waitForLine(page, RUNNING, LOAD_TIMEOUT);
@@ -305,31 +329,47 @@ describe(`the page in ${BROWSER}`, () => {
             await page.evaluate(() => { window.beforeReload = true; });
             await page.keyboard.press('Enter');
             await waitForReload(page, RUNNING, 2 * LOAD_TIMEOUT);
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
 
-    test('on a phone, a tap ends it; on a desktop, a click does not',
-        { skip: !TOUCH, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT) },
-        async () => {
-            const phone = await open('/page/index.html', VIEWPORTS[0].viewport);
-            await waitForDraws(phone.page, 1, STILL_TIMEOUT);
-            const tappedAt = await drawsOf(phone.page);
-            await phone.page.touchscreen.tap(150, 300);
+    // A pen's tap comes through Chromium's protocol as a mouse event of a pen.
+    const taps = {
+        finger: (page) => page.touchscreen.tap(150, 300),
+        pen: async (page) => {
+            const client = await page.createCDPSession();
+            for (const type of ['mousePressed', 'mouseReleased']) {
+                await client.send('Input.dispatchMouseEvent',
+                    { type, x: 150, y: 300, button: 'left', clickCount: 1, pointerType: 'pen' });
+            }
+        },
+    };
+    for (const [by, tap] of Object.entries(taps)) {
+        test(`on a phone, a tap by ${by} ends it`, { skip: !TOUCH && `${BROWSER} cannot synthesize a touch or a pen`,
+            ...within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT) }, async () => {
+            const { page } = await open('/page/index.html', VIEWPORTS[0].viewport);
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            const tappedAt = await drawsOf(page);
+            await tap(page);
             // The next frame ends it: two more frames drawn mean that the tap was missed.
-            await waitForEndOrDraws(phone.page, tappedAt + 2, 2 * KEY_TIMEOUT);
-            assert.equal(await lineOf(phone.page), ENDED, 'the line after a tap');
-            await phone.page.close();
+            await waitForEndOrDraws(page, tappedAt + 2, 2 * KEY_TIMEOUT);
+            assert.equal(await lineOf(page), ENDED, `the line after a tap by ${by}`);
+            await page.close();
+        });
+    }
 
-            const desktop = await open('/page/index.html');
-            await waitForDraws(desktop.page, 1, STILL_TIMEOUT);
-            await desktop.page.click('#canvas');
+    test('goes on after a mouse click on the canvas', within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT),
+        async () => {
+            const { page } = await open('/page/index.html');
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            const box = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().toJSON());
+            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
             // Three more frames, or the end that a click must not bring.
-            await waitUntil(desktop.page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
+            await waitUntil(page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
                 ([n, ended]) => window.draws >= n + 3 || document.getElementById('line').textContent === ended,
-                [await drawsOf(desktop.page), ENDED]);
-            assert.equal(await lineOf(desktop.page), RUNNING, 'the line after a click');
-            await desktop.page.close();
+                [await drawsOf(page), ENDED]);
+            assert.equal(await lineOf(page), RUNNING, 'the line after a click');
+            await page.close();
         });
 
     test('ends on its stop button, the page\'s close request', within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT),
@@ -345,16 +385,36 @@ describe(`the page in ${BROWSER}`, () => {
             assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
             assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
 
-    // Over a slow network (Chromium's emulated one: Firefox's remote protocol has none): the
-    // line says that the page loads from its first paint, the program and the picture come
-    // while the script does, and a key pressed while it loads ends the demo after its first
-    // frame, saying so.
-    test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile',
-        { skip: BROWSER !== 'chromium', ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
+    // The page listens for no unload, which keeps a page out of the back/forward cache: a page
+    // put away for good ends the demo as a close request, and a page kept for the back button
+    // keeps it running.
+    test('ends when it is put away for good, and goes on when it is kept for the back button',
+        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT), async () => {
+            const { page, errors } = await open('/page/index.html');
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            assert.equal(await page.evaluate(() => window.unloadListeners), 0, 'unload listeners on the window');
+            const hide = (persisted) => page.evaluate((kept) => {
+                window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: kept }));
+            }, persisted);
+            await hide(true);
+            await waitForEndOrDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
+            assert.equal(await lineOf(page), RUNNING, 'the line once the page is kept for the back button');
+            await hide(false);
+            await waitForLine(page, ENDED, KEY_TIMEOUT);
+            assert.deepEqual(await errors(), []);
+            await page.close();
+        });
+
+    // Over a slow network, Chromium's emulated one: the line says that the page loads from its
+    // first paint, the program and the picture come while the script does, and a key pressed
+    // while it loads ends the demo after its first frame, saying so.
+    test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile', {
+        skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot slow the network`,
+        ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
             const page = await newCountingPage(DESKTOP);
             const client = await page.createCDPSession();
             await client.send('Network.enable');
@@ -381,12 +441,11 @@ describe(`the page in ${BROWSER}`, () => {
             await page.close();
         });
 
-    // Chromium only: Firefox's remote protocol cannot emulate media features.
     test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
-        { skip: BROWSER !== 'chromium', ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
+        { skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot emulate media features`, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
             3 * FRAME_TIMEOUT) }, async () => {
             const { page, errors } = await open('/page/index.html', DESKTOP,
-                [{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+                { mediaFeatures: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
             await waitForDraws(page, 1, STILL_TIMEOUT);
             await sleep(1000);
             assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
@@ -395,7 +454,7 @@ describe(`the page in ${BROWSER}`, () => {
             const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-still-'));
             try {
                 const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
-                drawDesktopFrame(DESKTOP_FRAME, PICTURES, frame, desktopFile);
+                drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
                 const still = await canvasPixels(page);
                 expectDesktopFrame(still, desktopFile, `the still, frame ${frame}`);
                 // Spread out: lit (brighter than 5 % grey) over most of the canvas.
@@ -414,9 +473,28 @@ describe(`the page in ${BROWSER}`, () => {
             await page.click('#animate');
             await waitForReload(page, RUNNING, STILL_TIMEOUT);
             await waitForDraws(page, 3, 2 * FRAME_TIMEOUT);
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
+
+    test('draws its last frame again when a context lost after the end comes back', within(LOAD_TIMEOUT, STILL_TIMEOUT,
+        KEY_TIMEOUT, FRAME_TIMEOUT), async () => {
+        const { page, errors } = await open(`/page/index.html?frames=${FRAMES[0]}`);
+        await waitForLine(page, ENDED, STILL_TIMEOUT);
+        await page.evaluate(() => {
+            window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+            window.loseContext.loseContext();
+        });
+        await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
+            () => document.getElementById('line').textContent.includes('took the graphics'));
+        await page.evaluate(() => window.loseContext.restoreContext());
+        await waitForLine(page, ENDED, FRAME_TIMEOUT);
+        assert.equal(await drawsOf(page), 2, 'the still, and the same frame once the context is back');
+        expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
+            `frame ${FRAMES[0]} after the context came back`);
+        assert.deepEqual(await errors(), []);
+        await page.close();
+    });
 
     // The page draws every frame until a key here: the context is lost while frames are drawn,
     // and the frame left on the canvas once the burst has gone on is the desktop's frame of
@@ -446,13 +524,13 @@ describe(`the page in ${BROWSER}`, () => {
             const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-lost-'));
             try {
                 const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
-                drawDesktopFrame(DESKTOP_FRAME, PICTURES, frame, desktopFile);
+                drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
                 expectDesktopFrame(await canvasPixels(page), desktopFile,
                     `frame ${frame}, the context lost after frame ${whileLost}`);
             } finally {
                 rmSync(folder, { recursive: true, force: true });
             }
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
 
@@ -462,32 +540,42 @@ describe(`the page in ${BROWSER}`, () => {
             await waitForLine(page, ENDED, STILL_TIMEOUT);
             assert.equal(await drawsOf(page), 1, 'a still draws one frame');
             expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${n}.ppm`), `frame ${n}`);
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await errors(), []);
             await page.close();
         });
     }
 
-    test(`draws a 3 x 2 picture as the desktop program does (frame ${SMALL_FRAME})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
-        async () => {
-            const { page } = await open(`/small/index.html?frames=${SMALL_FRAME}`);
-            await waitForLine(page, ENDED, STILL_TIMEOUT);
-            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `small-${SMALL_FRAME}.ppm`),
-                'the 3 x 2 picture');
-            await page.close();
-        });
+    for (const { variant, what, frame } of PICTURES) {
+        test(`draws ${what} as the desktop program does (frame ${frame})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
+            async () => {
+                const { page } = await open(`/${variant}/index.html?frames=${frame}`);
+                await waitForLine(page, ENDED, STILL_TIMEOUT);
+                expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `${variant}-${frame}.ppm`), what);
+                await page.close();
+            });
+    }
 
     const faults = [
-        ['missing', 'The page could not fetch particle.bmp: the server answered 404 Not Found. ' +
-            'Failed to open DIB file particle.bmp: No such file or directory.'],
-        ['damaged', 'particle.bmp: Unknown DIB file format: header size 544501614.'],
+        ['missing', /^The page could not fetch particle\.bmp: the server answered 404 Not Found\. Failed to open DIB file particle\.bmp: No such file or directory\.$/],
+        ['damaged', /^particle\.bmp: Unknown DIB file format: header size 544501614\.$/],
+        // The browser's own words for a connection closed unanswered differ from one to another.
+        ['unanswered', /^The page could not fetch particle\.bmp \(.+\)\. Failed to open DIB file particle\.bmp: No such file or directory\.$/],
     ];
     for (const [variant, message] of faults) {
-        test(`says what is wrong with a ${variant} picture`, within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
-            const { page } = await open(`/${variant}/index.html`);
-            await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
-            assert.equal(await lineOf(page), message);
-            await page.close();
-        });
+        test(`says what is wrong when the picture is ${variant}, then gives the keys back`,
+            within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
+                const { page } = await open(`/${variant}/index.html`);
+                await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                assert.match(await lineOf(page), message);
+                // SDL listened for keys before the picture was refused, and would prevent their
+                // defaults: the key is not heard there, or its default is left.
+                await page.evaluate(() => window.addEventListener('keydown', (event) => {
+                    window.keyPrevented = event.defaultPrevented;
+                }));
+                await page.keyboard.press('q');
+                assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the failure');
+                await page.close();
+            });
     }
 
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
