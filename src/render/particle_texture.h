@@ -5,7 +5,9 @@
 
 #include "SDL_opengl.h"
 
-#include "sprites.h"  // TEXTURE_FILE
+// The picture's file, opened against the working directory, by the desktop program and the
+// web page alike.
+const char *const TEXTURE_FILE = "particle.bmp";
 
 // Texture object 0, the default 2D texture: no texture names are ever generated.
 extern const GLuint particleTexture;

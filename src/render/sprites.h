@@ -1,8 +1,6 @@
-// What every sprite is: the picture it shows, and how large it is drawn (the attenuation
-// with distance and the limits of its size). Shared by the desktop draw pass and the WebGL one.
+// How large every sprite is drawn: the attenuation with distance and the limits of its size.
+// Shared by the desktop draw pass and the WebGL one.
 #pragma once
-
-const char *const TEXTURE_FILE = "particle.bmp";  // opened against the working directory
 
 // Constant, linear and quadratic coefficients: the size is the point size times 10 / d at
 // eye distance d, so a point keeps its full size up to 10 units from the eye.

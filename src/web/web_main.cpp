@@ -17,7 +17,7 @@
 #include "app/window.h"
 #include "image/bmp_decoder.h"
 #include "particles/particles.h"
-#include "render/sprites.h"
+#include "render/particle_texture.h"  // TEXTURE_FILE
 #include "render/webgl_renderer.h"
 
 namespace {

@@ -68,8 +68,7 @@ TEST_P(Refuse, WithItsReason)
     RgbImage *image = decodeBmp(c.bytes.data(), c.bytes.size(), error, sizeof error);
     EXPECT_EQ(image, nullptr);
     freeRgbImage(image);
-    EXPECT_NE(std::string(error).find(c.reason), std::string::npos) << "message: " << error;
-    EXPECT_EQ(std::string(error).find('\n'), std::string::npos) << "one line: " << error;
+    EXPECT_EQ(std::string(error), c.reason);  // the whole line: a part could be another refusal's
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Refuse, ::testing::ValuesIn(refusalCases()),

@@ -130,6 +130,14 @@ protected:
         return at;
     }
 
+    // The call among the `count` calls from `at` that starts with `prefix`, found by its
+    // name rather than by its place; an empty string when there is none.
+    const std::string &namedCall(size_t at, size_t count, const std::string &prefix) const
+    {
+        const size_t found = firstCallFrom(at, prefix);
+        return found < at + count ? call(found) : call(calls_.size());
+    }
+
     // The call at `index`, or an empty string past the end.
     const std::string &call(size_t index) const
     {
@@ -175,8 +183,10 @@ TEST_F(GlCalls, StartUpSetsTheViewTextureAndStateInOrder)
 
 TEST_F(GlCalls, ProjectionUsesTheWidenedSinglePrecisionNearDistance)
 {
-    const std::vector<double> m = numbersIn(call(first_ + 3));
-    ASSERT_EQ(m.size(), 16u) << call(first_ + 3);
+    const std::string &projection = namedCall(first_, 6, "glMultMatrixd(");  // after the viewport
+    ASSERT_FALSE(projection.empty()) << "no glMultMatrixd among the program's first calls";
+    const std::vector<double> m = numbersIn(projection);
+    ASSERT_EQ(m.size(), 16u) << projection;
     // gluPerspective(45, 800 / 600, near, 512), as GLU builds it.
     const double nearDistance = static_cast<double>(0.1f);
     const double farDistance = 512.0;
@@ -224,10 +234,13 @@ TEST_F(GlCalls, EveryFrameSendsTheSameStateAndTheWholePool)
         if (::testing::Test::HasFailure()) {
             return;  // the rest of the frame would not line up
         }
-        const double maxSize = std::min(numbersIn(call(at + 6)).at(0), 255.0);
-        EXPECT_EQ(numbersIn(call(at + 7)).at(0), maxSize)
+        const double maxSize = std::min(
+            numbersIn(namedCall(at, head.size(), "glGetFloatv(pname = GL_POINT_SIZE_MAX")).at(0), 255.0);
+        EXPECT_EQ(numbersIn(namedCall(at, head.size(), "glPointSize(")).at(0), maxSize)
             << "the point size is the queried maximum, up to 255";
-        EXPECT_EQ(numbersIn(call(at + 8)).back(), maxSize);
+        EXPECT_EQ(
+            numbersIn(namedCall(at, head.size(), "glPointParameterfARB(pname = GL_POINT_SIZE_MAX")).back(),
+            maxSize);
         at += head.size();
 
         for (int i = 0; i < PARTICLE_COUNT; ++i, at += 2) {

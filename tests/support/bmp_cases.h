@@ -22,7 +22,7 @@ struct DecodeCase {
 struct RefusalCase {
     const char *name;
     std::vector<uint8_t> bytes;
-    const char *reason;  // a part of the message
+    const char *reason;  // the whole one-line message
 };
 
 std::vector<DecodeCase> decodeCases();

@@ -112,6 +112,7 @@ function addPrelude(html) {
 export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
     const server = http.createServer((request, response) => {
         const pathname = new URL(request.url, 'http://localhost').pathname;
+        server.requested.push(pathname);
         const [, variant, name] = pathname.split('/');
         let body = null;
         if (pathname in extra) {
@@ -140,6 +141,7 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
         response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
         response.end(body);
     });
+    server.requested = [];  // every path asked for, in order
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

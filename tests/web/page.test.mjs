@@ -616,8 +616,11 @@ test(`without WebGL, ${BROWSER} gets a sentence`, within(LAUNCH_TIMEOUT, LOAD_TI
     const plain = await launch(BROWSER, { webgl: false });
     try {
         const page = await plain.newPage();
+        const asked = server.requested.length;
         await page.goto(`${base}/page/index.html`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
         assert.match(await lineOf(page), /has no WebGL/);
+        assert.deepEqual(server.requested.slice(asked).filter((p) => p.endsWith('particle.bmp')), [],
+            'a picture fetched for nothing');
     } finally {
         await plain.close();
     }

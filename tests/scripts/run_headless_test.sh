@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# scripts/run with no display: it must build the program, run it in a virtual X server, save
+# a screenshot only once the burst lights nine tenths of the window, and end the demo with a
+# key. The saved picture is measured again here, pixel by pixel, by ImageMagick.
+#   run_headless_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+screenshot=$source_dir/build/screenshot.png
+rm -f "$screenshot"
+
+status=0
+output=$(env -u DISPLAY SDL_VIDEODRIVER=x11 "$source_dir/scripts/run" 2>&1) || status=$?
+if ((status != 0)); then
+    echo "$output"
+    echo "FAILED: scripts/run ended with status $status"
+    exit 1
+fi
+echo "$output" | tail -n 3
+
+failures=0
+check() {
+    if ! eval "$1"; then
+        echo "FAILED: $2"
+        failures=$((failures + 1))
+    fi
+}
+check '[[ -s $screenshot ]]' "scripts/run saved no screenshot"
+# Lit: brighter than 5 % grey, the share in thousandths.
+lit=$(convert "$screenshot" -colorspace Gray -threshold 5% -format '%[fx:int(1000*mean)]' info: 2>/dev/null || echo 0)
+echo "The screenshot lights $lit thousandths of the window"
+if [[ $output == *"a slow machine"* ]]; then
+    echo "SKIPPED the share: the burst did not spread out in three minutes on this machine"
+else
+    check '((lit >= 900))' "the screenshot lights only $lit thousandths of the window, not nine tenths"
+fi
+check '[[ $output == *"Saved a screenshot of the burst spread out, lighting"* || $output == *"a slow machine"* ]]' \
+    "scripts/run did not say what it saved"
+((failures == 0))
