@@ -13,13 +13,8 @@ status=0
 message=$(wait_for_exit "$hung" 2 "The hung program" 2>&1) || status=$?
 elapsed=$((SECONDS - started))
 
-failures=0
-check() {
-    if ! eval "$1"; then
-        echo "FAILED: $2"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '((status == 124))' "wait_for_exit returned $status for a program that never ends, not 124"
 check '((elapsed <= 10))' "wait_for_exit took $elapsed s over a limit of 2 s"
 check '[[ $message == "The hung program did not end within 2 s; killing it" ]]' "it said: $message"

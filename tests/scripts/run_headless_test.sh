@@ -17,13 +17,8 @@ if ((status != 0)); then
 fi
 echo "$output" | tail -n 3
 
-failures=0
-check() {
-    if ! eval "$1"; then
-        echo "FAILED: $2"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '[[ -s $screenshot ]]' "scripts/run saved no screenshot"
 # Lit: brighter than 5 % grey, the share in thousandths.
 lit=$(convert "$screenshot" -colorspace Gray -threshold 5% -format '%[fx:int(1000*mean)]' info: 2>/dev/null || echo 0)

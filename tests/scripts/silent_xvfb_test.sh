@@ -16,13 +16,8 @@ output=$(PATH=$fake:$PATH timeout 20 bash -c 'source "$1/scripts/lib/common.sh" 
 elapsed=$((SECONDS - started))
 echo "start_xvfb: status $status after $elapsed s, saying: $output"
 
-failures=0
-check() {
-    if ! eval "$1"; then
-        echo "FAILED: $2"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '((status != 0))' "start_xvfb succeeded without a display"
 check '((elapsed <= 10))' "start_xvfb took $elapsed s over two limits of 1 s"
 check '[[ $output == *"Xvfb did not report its display within 1 s (try 2 of 2)"* ]]' "it did not say why"
