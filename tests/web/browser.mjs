@@ -138,7 +138,7 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
+        response.writeHead(200, { 'Content-Type': TYPES[path.extname(pathname)] || 'application/octet-stream' });
         response.end(body);
     });
     server.requested = [];  // every path asked for, in order

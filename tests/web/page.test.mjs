@@ -25,9 +25,10 @@ const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURES;
 const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
 // Only Chromium's remote protocol emulates a touch screen; Firefox's and WebKit's cannot.
 const TOUCH = BROWSER === 'chromium';
-// WebKitGTK's window is at least 447 px wide, and cannot emulate a device scale factor.
-const SMALLEST_WIDTH = BROWSER === 'webkit' ? 447 : 0;
-const SCALES = BROWSER !== 'webkit';
+// WebKitGTK's window is at least 447 px wide, and cannot emulate a device scale factor: a
+// smaller viewport is a frame of that size there, whose page is laid out as on a desktop.
+const FRAMES_SMALL_VIEWPORTS = BROWSER === 'webkit';
+const SMALLEST_WINDOW = 447;
 
 // Blend rounding differs between llvmpipe and SwiftShader; a frame off by one step does not
 // come near these (its mean difference is about 2.3).
@@ -65,7 +66,8 @@ let base;
 let browser;
 
 before(async () => {
-    server = await serve(PAGE_FOLDER, { withPrelude: true });
+    server = await serve(PAGE_FOLDER, { withPrelude: true,
+        extra: { '/frame.html': new URL('frame.html', import.meta.url).pathname } });
     base = `http://127.0.0.1:${server.address().port}`;
     browser = await launch(BROWSER);
 });
@@ -83,11 +85,23 @@ async function newCountingPage(viewport) {
     return page;
 }
 
+// Whether `viewport` is a frame of its size in WebKitGTK.
+const framed = (viewport) => FRAMES_SMALL_VIEWPORTS && viewport.width < SMALLEST_WINDOW;
+
 // Opens a page of the test server with the media features given emulated, and with
 // navigator.maxTouchPoints `touchPoints` when it is given. Its errors are what the page
 // recorded, and in puppeteer's browsers also what the browser reported: `await errors()` lists
-// them.
+// them. A viewport that WebKitGTK's window cannot have is a frame of its size in a desktop's
+// page, and the page's scripts and keys go to the frame.
 async function open(url, viewport = DESKTOP, { mediaFeatures = [], touchPoints } = {}) {
+    if (framed(viewport)) {
+        const page = await newCountingPage(DESKTOP);
+        await page.goto(`${base}/frame.html?width=${viewport.width}&height=${viewport.height}&src=` +
+            encodeURIComponent(url), { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+        await page.enterFrame();
+        await page.evaluate(() => window.focus());
+        return { page, errors: () => page.evaluate(() => window.pageErrors) };
+    }
     const page = await newCountingPage(viewport);
     if (mediaFeatures.length > 0) {
         await page.emulateMediaFeatures(mediaFeatures);
@@ -215,11 +229,12 @@ function expectDesktopFrame(web, desktopFile, what) {
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {
         test(`fits ${c.name} (${c.viewport.width} x ${c.viewport.height})`,
-            { skip: (c.touch && !TOUCH && `${BROWSER} cannot emulate a touch screen`) ||
+            { skip: (c.touch && !TOUCH && !framed(c.viewport) && `${BROWSER} cannot emulate a touch screen`) ||
                 (c.touchPoints && BROWSER === 'webkit' && 'WebKitGTK runs no script of the test\'s before the page\'s'),
                 ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
                 const { page, errors } = await open('/page/index.html', c.viewport, { touchPoints: c.touchPoints });
-                await waitForLine(page, c.ends, LOAD_TIMEOUT);
+                // In a frame, WebKitGTK has no touch screen.
+                await waitForLine(page, framed(c.viewport) ? RUNNING : c.ends, LOAD_TIMEOUT);
                 await settled(page);
                 const box = await page.evaluate(() => {
                     const canvas = document.getElementById('canvas').getBoundingClientRect();
@@ -249,9 +264,10 @@ describe(`the page in ${BROWSER}`, () => {
 
     // 400 % zoom on a 1280 x 800 screen leaves 320 x 200 CSS pixels.
     test('at 400 % zoom keeps a canvas of 150 x 110 or more, before and after the end, and scrolls',
-        { skip: !SCALES && `${BROWSER}'s window is at least ${SMALLEST_WIDTH} px wide and has no device scale factor`,
-            ...within(LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
-            const { page, errors } = await open('/page/index.html', { width: 320, height: 200, deviceScaleFactor: 4 });
+        within(LOAD_TIMEOUT, KEY_TIMEOUT), async () => {
+            // WebKitGTK's frame keeps the screen's own scale: the layout in CSS pixels is the same.
+            const { page, errors } = await open('/page/index.html',
+                { width: 320, height: 200, deviceScaleFactor: FRAMES_SMALL_VIEWPORTS ? 1 : 4 });
             await waitForLine(page, RUNNING, LOAD_TIMEOUT);
             const measure = () => page.evaluate(() => {
                 const canvas = document.getElementById('canvas').getBoundingClientRect();

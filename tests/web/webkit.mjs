@@ -7,7 +7,8 @@
 // - its console cannot be read: the prelude records the page's errors;
 // - its element screenshot has a black band at the element's top: an element is cut from a
 //   screenshot of the whole viewport;
-// - it synthesizes no touch, and its window is at least 447 px wide.
+// - it synthesizes no touch, and its window is at least 447 px wide: a smaller viewport is a
+//   frame of that size in a larger page (enterFrame).
 import { spawn } from 'node:child_process';
 import net from 'node:net';
 
@@ -90,6 +91,8 @@ function newPage(session) {
             throw new Error(`WebKitGTK's viewport cannot be ${width} x ${height}: it stays ${seen.join(' x ')}`);
         },
         goto: (url) => command(`${session}/url`, 'POST', { url }),
+        // From here on, scripts and keys go to the page's first frame.
+        enterFrame: () => command(`${session}/frame`, 'POST', { id: 0 }),
         evaluate: (fn, ...args) => evaluate(session, fn, ...args),
         $eval: (selector, fn, ...args) => evaluate(session,
             `function (selector, ...args) { return (${fn})(document.querySelector(selector), ...args); }`,
@@ -149,7 +152,10 @@ function newPage(session) {
             }),
         },
         // The one window stays, on an empty page, for the next test.
-        close: () => command(`${session}/url`, 'POST', { url: 'about:blank' }),
+        async close() {
+            await command(`${session}/frame`, 'POST', { id: null });
+            await command(`${session}/url`, 'POST', { url: 'about:blank' });
+        },
     };
     return page;
 }
