@@ -63,15 +63,20 @@ export const PICTURES = [
 // The tests' own script, which the test server puts first in the page, so that it runs before
 // the page's scripts in every browser: it counts the page's drawArrays calls, one a frame, in
 // window.draws, records the page's uncaught errors and console errors in window.pageErrors,
-// and counts the unload listeners added to the window in window.unloadListeners.
+// counts the unload listeners added to the window in window.unloadListeners, and counts the
+// key and pointer releases the page hears in window.inputs, before any listener of its own.
 export function prelude() {
     window.draws = 0;
     window.unloadListeners = 0;
+    window.inputs = 0;
     const addEventListener = window.addEventListener;
     window.addEventListener = function (type, ...rest) {
         window.unloadListeners += type === 'unload' ? 1 : 0;
         return addEventListener.call(this, type, ...rest);
     };
+    for (const type of ['keyup', 'pointerup']) {
+        window.addEventListener(type, () => { window.inputs += 1; }, true);
+    }
     if (typeof WebGLRenderingContext === 'function') {  // a browser without WebGL has none
         const drawArrays = WebGLRenderingContext.prototype.drawArrays;
         WebGLRenderingContext.prototype.drawArrays = function (...args) {

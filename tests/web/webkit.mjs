@@ -54,6 +54,32 @@ function evaluate(session, fn, ...args) {
     return command(`${session}/execute/sync`, 'POST', { script: `return (${fn}).apply(null, arguments);`, args });
 }
 
+// How long the page may take to hear a key or a click once the driver has sent it.
+const INPUT_TIMEOUT = 20000;
+
+// Sends `actions`, then waits until the page has heard their last key or pointer release (the
+// tests' prelude counts them in window.inputs), or has been replaced by another: WebKitGTK's
+// driver may answer before the page has the input, where puppeteer's browsers answer after.
+async function performInput(session, actions) {
+    const mark = Math.random().toString(36).slice(2);
+    const before = await evaluate(session, (m) => {
+        window.inputMark = m;
+        return window.inputs;
+    }, mark);
+    await command(`${session}/actions`, 'POST', { actions });
+    if (typeof before !== 'number') {
+        return;  // a page without the prelude
+    }
+    for (const deadline = Date.now() + INPUT_TIMEOUT; Date.now() < deadline; await sleep(20)) {
+        const [same, heard] = await evaluate(session, (m) => [window.inputMark === m, window.inputs], mark)
+            .catch(() => [false, 0]);
+        if (!same || heard > before) {
+            return;
+        }
+    }
+    throw new Error(`the page did not hear the input within ${INPUT_TIMEOUT / 1000} s`);
+}
+
 function newPage(session) {
     const page = {
         async setViewport({ width, height, deviceScaleFactor = 1 }) {
@@ -139,17 +165,14 @@ function newPage(session) {
             };
         },
         keyboard: {
-            press: (key) => command(`${session}/actions`, 'POST', {
-                actions: [{ type: 'key', id: 'keyboard', actions: [
-                    { type: 'keyDown', value: KEYS[key] ?? key }, { type: 'keyUp', value: KEYS[key] ?? key }] }],
-            }),
+            press: (key) => performInput(session, [{ type: 'key', id: 'keyboard', actions: [
+                { type: 'keyDown', value: KEYS[key] ?? key }, { type: 'keyUp', value: KEYS[key] ?? key }] }]),
         },
         mouse: {
-            click: (x, y) => command(`${session}/actions`, 'POST', {
-                actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+            click: (x, y) => performInput(session, [{ type: 'pointer', id: 'mouse',
+                parameters: { pointerType: 'mouse' }, actions: [
                     { type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) },
-                    { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }],
-            }),
+                    { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]),
         },
         // The one window stays, on an empty page, for the next test.
         async close() {
