@@ -79,7 +79,7 @@ after(async () => {
 
 // A new page of the given viewport. The test server's pages count their frames in
 // window.draws and record their errors in window.pageErrors (browser.mjs's prelude).
-async function newCountingPage(viewport) {
+async function newPageOf(viewport) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     return page;
@@ -95,14 +95,14 @@ const framed = (viewport) => FRAMES_SMALL_VIEWPORTS && viewport.width < SMALLEST
 // page, and the page's scripts and keys go to the frame.
 async function open(url, viewport = DESKTOP, { mediaFeatures = [], touchPoints } = {}) {
     if (framed(viewport)) {
-        const page = await newCountingPage(DESKTOP);
+        const page = await newPageOf(DESKTOP);
         await page.goto(`${base}/frame.html?width=${viewport.width}&height=${viewport.height}&src=` +
             encodeURIComponent(url), { waitUntil: 'load', timeout: LOAD_TIMEOUT });
         await page.enterFrame();
         await page.evaluate(() => window.focus());
         return { page, errors: () => page.evaluate(() => window.pageErrors) };
     }
-    const page = await newCountingPage(viewport);
+    const page = await newPageOf(viewport);
     if (mediaFeatures.length > 0) {
         await page.emulateMediaFeatures(mediaFeatures);
     }
@@ -431,7 +431,7 @@ describe(`the page in ${BROWSER}`, () => {
     test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile', {
         skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot slow the network`,
         ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
-            const page = await newCountingPage(DESKTOP);
+            const page = await newPageOf(DESKTOP);
             const client = await page.createCDPSession();
             await client.send('Network.enable');
             await client.send('Network.emulateNetworkConditions',
