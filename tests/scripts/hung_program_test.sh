@@ -6,12 +6,17 @@
 set -euo pipefail
 source "$1/scripts/lib/common.sh"
 
+work=$(mktemp -d)
+at_exit 'rm -rf "$work"'
+
+# In this shell, not a subshell: only the shell that started the program can wait for it.
 sleep 600 &
 hung=$!
 started=$SECONDS
 status=0
-message=$(wait_for_exit "$hung" 2 "The hung program" 2>&1) || status=$?
+wait_for_exit "$hung" 2 "The hung program" 2>"$work/message" || status=$?
 elapsed=$((SECONDS - started))
+message=$(cat "$work/message")
 
 # shellcheck source=tests/scripts/check.sh
 source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
