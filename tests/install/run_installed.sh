@@ -1,29 +1,93 @@
 #!/usr/bin/env bash
 # Installs the build the way a user does and checks the layout the README gives, then starts
 # the installed command in a virtual X server of its own and ends it with a key press, each
-# time from elsewhere: from / by its full path, and for an install also by a relative path
-# from the prefix and through a symlink to it in another folder. It must show its window and
-# end with status 0 each time. Every wait is bounded and says what hung, well inside ctest's
-# timeout, and the X server dies with the script even when ctest kills it.
+# time from elsewhere: from / by its full path and as the menu entry's Exec line names it, and
+# for an install also by a relative path from the prefix and through a symlink to it in another
+# folder. It must show its window and end with status 0 each time. The package is judged by
+# Debian's own tools: lintian, a DEP-5 parser for its copyright file, man, the desktop entry's
+# and AppStream's validators; and each of its files must carry the sources' time stamp. Every
+# wait is bounded and says what hung, well inside ctest's timeout, and the X server dies with
+# the script even when ctest kills it.
 #   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
 #   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
 set -euo pipefail
 how=$1
 build=$(readlink -f "$2")
-source "$3/scripts/lib/common.sh"
+source_dir=$(readlink -f "$3")
+source "$source_dir/scripts/lib/common.sh"
+APP_ID=org.example.spriteburst
 
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 
-# The layout under PREFIX: the program, its picture, the launcher and the README.
+# The layout under PREFIX: the program, its picture, the launcher, the man page, the menu entry
+# with its icon, the metainfo, and the documents.
 check_layout() {
     local prefix=$1 file
     for file in libexec/spriteburst/spriteburst share/spriteburst/particle.bmp bin/spriteburst \
-        share/doc/spriteburst/README.md; do
+        share/man/man6/spriteburst.6.gz share/applications/$APP_ID.desktop \
+        share/icons/hicolor/scalable/apps/$APP_ID.svg share/metainfo/$APP_ID.metainfo.xml \
+        share/doc/spriteburst/README.md share/doc/spriteburst/copyright share/doc/spriteburst/changelog.gz; do
         [[ -f $prefix/$file ]] || { echo "nothing installed as $file under $prefix"; exit 1; }
     done
     [[ -x $prefix/bin/spriteburst && -x $prefix/libexec/spriteburst/spriteburst ]] ||
         { echo "the launcher or the program is not executable"; exit 1; }
+}
+
+# What a desktop starts for the menu entry under PREFIX: its Exec line, with the installed bin/
+# first on the PATH, as a desktop finds an installed command.
+run_menu_entry() {
+    local prefix=$1 exec
+    desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" ||
+        { echo "desktop-file-validate refuses the menu entry"; exit 1; }
+    exec=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$APP_ID.desktop")
+    [[ $exec =~ ^[a-z]+$ ]] || { echo "the menu entry's Exec line is not one command: $exec"; exit 1; }
+    PATH=$prefix/bin:$PATH run_from / "$exec"
+}
+
+# The time stamp every file of the package must carry, as Debian's tools take it: from the
+# environment, the last commit, or the newest changelog entry's day.
+expected_time_stamp() {
+    if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+        echo "$SOURCE_DATE_EPOCH"
+    elif git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$source_dir" log -1 --format=%ct
+    else
+        date -u -d "$(sed -n 's/^## [0-9.]* - //p' "$source_dir/CHANGELOG.md" | head -n 1)" +%s
+    fi
+}
+
+# Debian's judges of the package DEB: lintian (no error and no warning), the copyright file
+# read as the machine-readable format, the man page rendered, the metainfo validated, and the
+# time stamp of every file in it.
+judge_package() {
+    local deb=$1 root=$2 tags stamp
+    tags=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1) || true
+    echo "lintian: ${tags:-no tags}"
+    if grep -q '^[EW]:' <<<"$tags"; then
+        echo "lintian reports errors or warnings"
+        exit 1
+    fi
+    /usr/bin/python3 -c 'import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+licence = c.header.license or next(iter(c.all_license_paragraphs())).license
+print("copyright: machine-readable, licence", licence.synopsis)' "$root/usr/share/doc/spriteburst/copyright" ||
+        { echo "the copyright file is not in the machine-readable format"; exit 1; }
+    local warnings
+    warnings=$(man --warnings -E UTF-8 -l "$root/usr/share/man/man6/spriteburst.6.gz" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || { echo "man warns: $warnings"; exit 1; }
+    appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+        { echo "appstreamcli refuses the metainfo"; exit 1; }
+    stamp=$(expected_time_stamp)
+    python3 -c 'import sys, tarfile
+stamp = int(sys.argv[2])
+with tarfile.open(fileobj=sys.stdin.buffer, mode="r|") as t:
+    wrong = [f"{m.name} ({m.mtime})" for m in t if m.mtime != stamp]
+if wrong:
+    sys.exit(f"files not stamped {stamp}, the sources\x27 time: " + ", ".join(wrong))
+print(f"every file is stamped {stamp}")' "$deb" "$stamp" < <(dpkg-deb --fsys-tarfile "$deb") || exit 1
 }
 
 # Starts COMMAND in the folder FROM and ends it with a key press: run_from FROM COMMAND.
@@ -47,6 +111,7 @@ install)
     check_layout "$prefix"
     run_from / "$prefix/bin/spriteburst"
     run_from "$prefix" bin/spriteburst
+    run_menu_entry "$prefix"
     mkdir "$work/elsewhere"
     ln -s "$prefix/bin/spriteburst" "$work/elsewhere/spriteburst"
     run_from / "$work/elsewhere/spriteburst"
@@ -61,7 +126,9 @@ deb)
     done
     dpkg-deb -x "$deb" "$work/root"
     check_layout "$work/root/usr"
+    judge_package "$deb" "$work/root"
     run_from / "$work/root/usr/bin/spriteburst"
+    run_menu_entry "$work/root/usr"
     ;;
 *)
     echo "usage: $0 install|deb BUILD_DIR SOURCE_DIR" >&2
