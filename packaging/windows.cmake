@@ -1,0 +1,64 @@
+# The Windows program as Windows users get software: spriteburst.exe with its icon and its
+# version, in a zip (cpack -G ZIP, which scripts/build-windows runs) that holds it, its
+# picture, the licence, a read-me, and the licences of what is linked into the .exe.
+
+# The icon, drawn from the menu entry's SVG at the sizes Explorer shows; the largest is kept
+# as PNG, as Windows Vista and later read it.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
+set(icon_svg ${CMAKE_CURRENT_SOURCE_DIR}/org.example.spriteburst.svg)
+set(icon_pngs "")
+foreach(size 16 24 32 48 256)
+  add_custom_command(OUTPUT icon-${size}.png
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o icon-${size}.png ${icon_svg}
+    DEPENDS ${icon_svg})
+  list(APPEND icon_pngs icon-${size}.png)
+endforeach()
+set(SPRITEBURST_ICO ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.ico)
+add_custom_command(OUTPUT spriteburst.ico
+  COMMAND ${ICOTOOL} -c -o spriteburst.ico icon-16.png icon-24.png icon-32.png icon-48.png -r icon-256.png
+  DEPENDS ${icon_pngs}
+  COMMENT "Drawing the program's icon")
+add_custom_target(windows_icon DEPENDS spriteburst.ico)
+
+configure_file(spriteburst.rc.in spriteburst.rc @ONLY)
+target_sources(spriteburst PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/spriteburst.rc TARGET_DIRECTORY spriteburst
+  PROPERTIES OBJECT_DEPENDS ${SPRITEBURST_ICO})
+add_dependencies(spriteburst windows_icon)
+
+# What is linked into the .exe asks for its licence to travel with it: SDL 1.2's LGPL, with
+# where its source is (scripts/build-windows keeps both beside the SDL it built), and the
+# MinGW-w64 runtime's notices, as Debian's package of it gathers them.
+set(sdl_licence ${SPRITEBURST_SDL_PREFIX}/share/licences/SDL/COPYING)
+set(sdl_version_file ${SPRITEBURST_SDL_PREFIX}/share/licences/SDL/VERSION)
+set(mingw_notices /usr/share/doc/mingw-w64-${CMAKE_SYSTEM_PROCESSOR}-dev/copyright)
+foreach(file ${sdl_licence} ${sdl_version_file} ${mingw_notices})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "The Windows zip needs ${file}: scripts/build-windows provides it")
+  endif()
+endforeach()
+file(STRINGS ${sdl_version_file} SPRITEBURST_SDL_VERSION LIMIT_COUNT 1)
+
+# Text for Windows users, with the line ends Notepad has always shown.
+function(spriteburst_windows_text source destination)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/zip/${destination} "${text}")
+endfunction()
+configure_file(README-Windows.txt.in README-Windows.txt @ONLY)
+configure_file(SDL-1.2-source.txt.in SDL-1.2-source.txt @ONLY)
+spriteburst_windows_text(${CMAKE_CURRENT_BINARY_DIR}/README-Windows.txt README.txt)
+spriteburst_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+spriteburst_windows_text(${sdl_licence} licences/SDL-1.2-LGPL-2.1.txt)
+spriteburst_windows_text(${CMAKE_CURRENT_BINARY_DIR}/SDL-1.2-source.txt licences/SDL-1.2-source.txt)
+spriteburst_windows_text(${mingw_notices} licences/mingw-w64-runtime.txt)
+
+install(TARGETS spriteburst RUNTIME DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/particle.bmp DESTINATION .)
+install(DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/zip/ DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME spriteburst-${PROJECT_VERSION}-win32)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # one folder, named for the version, holds it all
