@@ -7,7 +7,8 @@
 // SPRITEBURST_PICTURES desktop_frame and the folder of its picture, for a frame known only
 // once the page has drawn it.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -561,6 +562,42 @@ describe(`the page in ${BROWSER}`, () => {
         });
     }
 
+    // As any static host serves the folder: Python's own server, with no compression, no
+    // caching rules and its own MIME types. The test server's prelude is not there, so only
+    // the errors that the browser reports are checked, where its protocol reports them.
+    test('draws a still served by a plain static server', within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
+        const python = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory',
+            PAGE_FOLDER], { stdio: ['ignore', 'pipe', 'ignore'] });
+        let page;
+        try {
+            const port = await new Promise((resolve, reject) => {
+                let said = '';
+                python.stdout.on('data', (chunk) => {
+                    said += chunk;
+                    const found = said.match(/port (\d+)/);
+                    if (found) {
+                        resolve(found[1]);
+                    }
+                });
+                python.on('exit', (status) => reject(new Error(`python3 -m http.server ended with ${status}: ${said}`)));
+            });
+            page = await newPageOf(DESKTOP);
+            const reported = [];
+            if (BROWSER !== 'webkit') {  // WebDriver reports no page errors
+                page.on('pageerror', (error) => reported.push(error.message));
+            }
+            await page.goto(`http://127.0.0.1:${port}/index.html?frames=${FRAMES[0]}`,
+                { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
+                `frame ${FRAMES[0]} from a plain server`);
+            assert.deepEqual(reported, []);
+        } finally {
+            await page?.close();
+            python.kill();
+        }
+    });
+
     for (const { variant, what, frame } of PICTURES) {
         test(`draws ${what} as the desktop program does (frame ${frame})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
             async () => {
@@ -626,6 +663,25 @@ describe(`the page in ${BROWSER}`, () => {
         assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
         await page.close();
     });
+});
+
+// The folder to publish holds the page's files and nothing of the build's: no other file, and
+// no file that names the build's folder or the sources' (a cache, a path in a script).
+test('the site holds only what a static host publishes', () => {
+    const published = ['LICENSE.txt', 'index.html', 'particle.bmp', 'spriteburst.js', 'spriteburst.wasm'];
+    assert.deepEqual(readdirSync(PAGE_FOLDER).sort(), published);
+    const sources = realpathSync(new URL('../..', import.meta.url));
+    const build = realpathSync(path.dirname(PAGE_FOLDER));
+    for (const name of published) {
+        const bytes = readFileSync(path.join(PAGE_FOLDER, name));
+        for (const folder of [build, sources]) {
+            assert.equal(bytes.indexOf(folder), -1, `${name} names ${folder}`);
+        }
+    }
+    assert.match(readFileSync(path.join(PAGE_FOLDER, 'LICENSE.txt'), 'utf8'), /^Copyright \(c\) 2026 the spriteburst developers[^]*The Emscripten Authors[^]*Rich Felker/,
+        'our licence, then the notices of the code of others');
+    assert.match(readFileSync(path.join(PAGE_FOLDER, 'spriteburst.js'), 'utf8'), /^\/\*\*\s*\*\s*@license/,
+        'the runtime\'s licence heads the script');
 });
 
 test(`without WebGL, ${BROWSER} gets a sentence`, within(LAUNCH_TIMEOUT, LOAD_TIMEOUT), async () => {
