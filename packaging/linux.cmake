@@ -57,6 +57,11 @@ endforeach()
 add_custom_target(packaged_docs ALL DEPENDS spriteburst.6.gz changelog.gz)
 
 install(TARGETS spriteburst RUNTIME DESTINATION ${SPRITEBURST_PROGRAM_DIR})
+# A stripped install (the package's) also drops the compilers' names, as Debian's dh_strip does.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${SPRITEBURST_PROGRAM_DIR}/spriteburst\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES ${CMAKE_BINARY_DIR}/particle.bmp DESTINATION ${SPRITEBURST_DATA_DIR})
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/spriteburst DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

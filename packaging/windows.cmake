@@ -40,7 +40,9 @@ foreach(file ${sdl_licence} ${sdl_version_file} ${mingw_notices})
 endforeach()
 file(STRINGS ${sdl_version_file} SPRITEBURST_SDL_VERSION LIMIT_COUNT 1)
 
-# Text for Windows users, with the line ends Notepad has always shown.
+# Text for Windows users, with the line ends Notepad has always shown, gathered afresh in zip/
+# at each configure, so that a text no longer written is no longer packaged.
+file(REMOVE_RECURSE ${CMAKE_CURRENT_BINARY_DIR}/zip)
 function(spriteburst_windows_text source destination)
   file(READ ${source} text)
   string(REPLACE "\r\n" "\n" text "${text}")
