@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/run with no display: it must build the program, run it in a virtual X server, save
 # a screenshot only once the burst lights nine tenths of the window, and end the demo with a
-# key. The saved picture is measured again here, pixel by pixel, by ImageMagick.
+# key. The saved picture is measured again here, pixel by pixel, by ImageMagick. On llvmpipe a
+# frame takes well under a second, so a window that shows nothing new for 20 s is a failure.
 #   run_headless_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -9,7 +10,7 @@ screenshot=$source_dir/build/screenshot.png
 rm -f "$screenshot"
 
 status=0
-output=$(env -u DISPLAY SDL_VIDEODRIVER=x11 "$source_dir/scripts/run" 2>&1) || status=$?
+output=$(env -u DISPLAY SDL_VIDEODRIVER=x11 SPRITEBURST_RUN_PATIENCE=20 "$source_dir/scripts/run" 2>&1) || status=$?
 if ((status != 0)); then
     echo "$output"
     echo "FAILED: scripts/run ended with status $status"
