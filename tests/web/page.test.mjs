@@ -16,7 +16,7 @@ import { after, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 
 import { FRAMES, LAUNCH_TIMEOUT, PICTURES, launch, serve } from './browser.mjs';
-import { drawDesktopFrame, readPpm } from './desktop.mjs';
+import { drawDesktopFrame, readDesktopFrame } from './desktop.mjs';
 
 const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
 const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
@@ -199,30 +199,41 @@ async function canvasPixels(page) {
     return { width: png.width, height: png.height, rgb };
 }
 
-function compare(a, b) {
+// Two frames, `a` and `b`, pixel by pixel: the mean difference of a channel, the share of
+// pixels off by more than FAR_LIMIT and the largest difference, leaving out the pixels where
+// `undecided` (a byte a pixel, when given) is not 0.
+function compare(a, b, undecided = null) {
     let sum = 0;
     let far = 0;
     let largest = 0;
-    for (let i = 0; i < a.rgb.length; i += 3) {
+    let compared = 0;
+    for (let p = 0; p < a.rgb.length / 3; p += 1) {
+        if (undecided !== null && undecided[p] !== 0) {
+            continue;
+        }
+        compared += 1;
         let pixelFar = false;
-        for (let c = 0; c < 3; c += 1) {
-            const difference = Math.abs(a.rgb[i + c] - b.rgb[i + c]);
+        for (let c = 3 * p; c < 3 * p + 3; c += 1) {
+            const difference = Math.abs(a.rgb[c] - b.rgb[c]);
             sum += difference;
             largest = Math.max(largest, difference);
             pixelFar ||= difference > FAR_LIMIT;
         }
         far += pixelFar ? 1 : 0;
     }
-    return { mean: sum / a.rgb.length, farShare: far / (a.rgb.length / 3), largest };
+    return { mean: sum / (3 * compared), farShare: far / compared, largest, leftOut: 1 - compared / (a.rgb.length / 3) };
 }
 
-// A frame of the page against the desktop's frame in the PPM `desktopFile`.
+// A frame of the page against the desktop's frame in the PPM `desktopFile`, leaving out its
+// undecided pixels: those of sprites centred outside the window, which a conformant browser
+// may draw or leave.
 function expectDesktopFrame(web, desktopFile, what) {
-    const desktop = readPpm(desktopFile);
+    const desktop = readDesktopFrame(desktopFile);
     assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
-    const result = compare(web, desktop);
+    const result = compare(web, desktop, desktop.undecided);
     const detail = `${what}: mean difference ${result.mean.toFixed(3)}, ${(100 * result.farShare).toFixed(3)} % ` +
-        `of pixels off by more than ${FAR_LIMIT}, largest difference ${result.largest}`;
+        `of pixels off by more than ${FAR_LIMIT}, largest difference ${result.largest} ` +
+        `(${(100 * result.leftOut).toFixed(1)} % of the pixels undecided, left out)`;
     assert.ok(result.mean <= MEAN_LIMIT && result.farShare <= FAR_SHARE_LIMIT, detail);
     console.log(`${BROWSER}: ${detail}`);
 }
