@@ -6,7 +6,8 @@
 // A height of 0 is taken as 1.
 void resizeView(int width, int height);
 
-// Black clear colour, flat shading, texturing and additive blending.
+// Black clear colour, flat shading, back faces culled (no triangle is drawn, and points have no
+// face to cull), texturing and additive blending.
 void setupRenderState();
 
 // Clears the colour buffer and puts the eye at (0, 4, 0) looking at the origin, +Z up.

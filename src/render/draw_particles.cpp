@@ -20,7 +20,7 @@ void setAttenuatedPointSize()
 // Without the extension there is nothing to attenuate with: the sprites keep one size.
 void setFixedPointSize()
 {
-    glPointSize(fixedSpriteSize());
+    glPointSize(largestDrawnSpriteSize());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void enableAdditiveBlending()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
 
-float fixedSpriteSize()
+float largestDrawnSpriteSize()
 {
     GLfloat sizeRange[2] = {1.0f, 1.0f};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sizeRange);

@@ -1,6 +1,6 @@
 // The state both renderers draw the sprites in, the desktop's fixed-function one and the
-// page's WebGL one: the black the frame is cleared to, additive blending, and the fixed
-// sprite size where nothing attenuates it. Needs a current context.
+// page's WebGL one: the black the frame is cleared to, additive blending, and the largest
+// sprite the driver draws. Needs a current context.
 #pragma once
 
 // The colour each frame is cleared to: black.
@@ -14,6 +14,7 @@ void clearFrame();
 // colours add up.
 void enableAdditiveBlending();
 
-// The sprites' one size when nothing attenuates it: the largest the driver draws, up to
-// LARGEST_SPRITE_SIZE.
-float fixedSpriteSize();
+// The largest sprite the driver draws (the top of its aliased point sizes), up to
+// LARGEST_SPRITE_SIZE: the desktop's one size when it has nothing to attenuate with, and the
+// page's size before its shader attenuates it.
+float largestDrawnSpriteSize();

@@ -161,7 +161,7 @@ bool linkProgram(char *error, size_t errorSize)
 // The sprites' size and attenuation, and the view's two matrices.
 void setUniforms(const double projection[16], const double camera[16])
 {
-    glUniform1f(glGetUniformLocation(program, "pointSize"), fixedSpriteSize());
+    glUniform1f(glGetUniformLocation(program, "pointSize"), largestDrawnSpriteSize());
     glUniform3fv(glGetUniformLocation(program, "attenuation"), 1, DISTANCE_ATTENUATION);
     setMatrix("projection", projection);
     setMatrix("camera", camera);

@@ -24,7 +24,7 @@ namespace {
 
 long frame = 0;                // the frame on the canvas: the pool's steps so far
 long lastFrame = -1;           // the still's frame N; -1: until a key or a tap
-bool tapped = false;           // the page saw a tap, which ends the demo as a key does
+bool endedByThePage = false;   // a tap, or a key pressed while loading: it ends the demo as a key does
 bool firstFrameDrawn = false;  // the page is told once, and then names what ends the demo
 RgbImage *picture = nullptr;   // kept, to upload again when a lost context comes back
 
@@ -45,7 +45,7 @@ void endDemo()
 
 void runWebFrame()
 {
-    if (drainEvents() || tapped) {
+    if (drainEvents() || endedByThePage) {
         endDemo();
         return;
     }
@@ -86,10 +86,11 @@ bool startUp(char *error, size_t errorSize)
 
 }  // namespace
 
-// Called by the page when a tap (touch or pen) ends the demo.
-extern "C" EMSCRIPTEN_KEEPALIVE void endOnTap()
+// Called by the page for what ends the demo as a key press does, though SDL never hears it: a
+// tap (touch or pen), or a key pressed while the page was still loading.
+extern "C" EMSCRIPTEN_KEEPALIVE void endAsAKeyWould()
 {
-    tapped = true;
+    endedByThePage = true;
 }
 
 // Called by the page's stop button: a close request, as the desktop window's close button

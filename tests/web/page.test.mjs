@@ -1,7 +1,12 @@
-// The web page in a real browser, driven with puppeteer-core: its layout at a phone's, a small
-// window's and a desktop's size; a key or a tap ending it; the browser's keys after the end;
-// a WebGL context lost and restored; its messages; and its frame N against the desktop
-// program's frame N. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit),
+// The web page in a real browser (Chromium or Firefox through puppeteer-core, WebKitGTK through
+// webkit.mjs): its layout at a phone's, a small window's, a touch laptop's and a desktop's
+// size and at 400 % zoom; a key, a tap, a pen and the stop button ending it, and a mouse
+// click not; the browser's keys and the focus after the end and after a failure; the back/
+// forward cache; a WebGL context lost and restored; its messages for a missing, damaged or
+// unanswered picture, an uncaught error and a browser's notice; the accessibility tree,
+// reduced motion and a slow network (Chromium); its stills of frame N, and of other pictures,
+// against the desktop program's frame N; the site folder's files, and the page served by a
+// plain static server. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit),
 // SPRITEBURST_PAGE the built page's folder, SPRITEBURST_DESKTOP_FRAMES the folder that
 // desktop_frames.mjs drew the desktop's frames into, and SPRITEBURST_DESKTOP_FRAME and
 // SPRITEBURST_PICTURES desktop_frame and the folder of its picture, for a frame known only
