@@ -79,7 +79,7 @@ X_PACKAGES=(xvfb xauth xkb-data x11-xkb-utils)
 # What the tests need besides.
 TEST_PACKAGES=(googletest libgtest-dev "${X_PACKAGES[@]}" xdotool libx11-dev libsdl1.2-compat
     libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format shellcheck python3 git
-    lintian python3-debian desktop-file-utils appstream man-db mesa-vulkan-drivers)
+    lintian python3-debian desktop-file-utils appstream man-db mesa-vulkan-drivers flake8 nodejs)
 
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID: start_xvfb [SECONDS]. The
 # server does not reset when its last client leaves, so a program that connects just then

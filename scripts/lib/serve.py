@@ -11,6 +11,7 @@ What the page needs of a server, which any other static server should give it to
 
     serve.py FOLDER PORT    (port 0: any free port; the first line printed names it)
 """
+import functools
 import gzip
 import http.server
 import io
@@ -72,7 +73,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit('usage: serve.py FOLDER PORT')
     folder, port = sys.argv[1], int(sys.argv[2])
-    handler = lambda *args, **kwargs: Handler(*args, directory=folder, **kwargs)
+    handler = functools.partial(Handler, directory=folder)
     with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
         print(f'Serving {folder} at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C ends it)', flush=True)
         try:
