@@ -18,230 +18,17 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { PNG } from 'pngjs';
+import { FRAMES, LAUNCH_TIMEOUT, PICTURES, launch } from './browser.mjs';
+import { drawDesktopFrame } from './desktop.mjs';
+import {
+    BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
+    LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
+    compare, drawsOf, endSession, expectDesktopFrame, framed, lineOf, newPageOf, server, settled, sleep, startSession,
+    waitForDraws, waitForEndOrDraws, waitForLine, waitForReload, waitUntil, withPage, within,
+} from './page_helpers.mjs';
 
-import { FRAMES, LAUNCH_TIMEOUT, PICTURES, launch, serve } from './browser.mjs';
-import { drawDesktopFrame, readDesktopFrame } from './desktop.mjs';
-
-const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
-const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
-const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
-const DESKTOP_FRAME = process.env.SPRITEBURST_DESKTOP_FRAME;
-const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURES;
-const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
-// Only Chromium's remote protocol emulates a touch screen; Firefox's and WebKit's cannot.
-const TOUCH = BROWSER === 'chromium';
-// WebKitGTK's window is at least 447 px wide, and cannot emulate a device scale factor: a
-// smaller viewport is a frame of that size there, whose page is laid out as on a desktop.
-const FRAMES_SMALL_VIEWPORTS = BROWSER === 'webkit';
-const SMALLEST_WINDOW = 447;
-
-// Blend rounding differs between llvmpipe and SwiftShader; a frame off by one step does not
-// come near these (its mean difference is about 2.3).
-const MEAN_LIMIT = 0.5;
-const FAR_LIMIT = 32;
-const FAR_SHARE_LIMIT = 0.001;
-const ENDED = 'The demo has ended.';
-const RUNNING = 'Any key ends the demo.';
-
-// Each wait's limit, for two busy cores, where a frame of 1200 sprites of up to 255 px takes
-// one to four seconds in either browser. A still (?frames=N) is the start-up and one frame.
-const LOAD_TIMEOUT = 60000;   // the page, its script, its wasm and its picture, up to its first line
-const FRAME_TIMEOUT = 20000;  // each further frame waited for
-const STILL_TIMEOUT = LOAD_TIMEOUT + FRAME_TIMEOUT;
-const KEY_TIMEOUT = 20000;    // a key or a tap taking effect: at most a frame
-// A test's own limit: its waits, and a minute for its screenshots and comparisons.
-const within = (...waits) => ({ timeout: waits.reduce((sum, wait) => sum + wait, 60000) });
-
-const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
-const VIEWPORTS = [
-    { name: 'a phone', viewport: { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-        touch: true, ends: 'A tap ends the demo.' },
-    { name: 'the narrowest phone', viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true,
-        hasTouch: true }, touch: true, ends: 'A tap ends the demo.' },
-    // A mouse or a touchpad first, and a touch screen besides: no browser's protocol emulates
-    // both, so the page is told of the touch points before its scripts run.
-    { name: 'a laptop with a touch screen', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 },
-        touchPoints: 10, ends: 'Any key or a tap ends the demo.' },
-    { name: 'a small window', viewport: { width: 500, height: 400, deviceScaleFactor: 1 }, ends: 'Any key ends the demo.' },
-    { name: 'a desktop', viewport: DESKTOP, ends: 'Any key ends the demo.' },
-];
-
-let server;
-let base;
-let browser;
-
-before(async () => {
-    server = await serve(PAGE_FOLDER, { withPrelude: true,
-        extra: { '/frame.html': new URL('frame.html', import.meta.url).pathname } });
-    base = `http://127.0.0.1:${server.address().port}`;
-    browser = await launch(BROWSER);
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-// A new page of the given viewport. The test server's pages count their frames in
-// window.draws and record their errors in window.pageErrors (browser.mjs's prelude).
-async function newPageOf(viewport) {
-    const page = await browser.newPage();
-    await page.setViewport(viewport);
-    return page;
-}
-
-// Whether `viewport` is a frame of its size in WebKitGTK.
-const framed = (viewport) => FRAMES_SMALL_VIEWPORTS && viewport.width < SMALLEST_WINDOW;
-
-// Opens a page of the test server with the media features given emulated, and with
-// navigator.maxTouchPoints `touchPoints` when it is given. Its errors are what the page
-// recorded, and in puppeteer's browsers also what the browser reported: `await errors()` lists
-// them. A viewport that WebKitGTK's window cannot have is a frame of its size in a desktop's
-// page, and the page's scripts and keys go to the frame.
-async function open(url, viewport = DESKTOP, { mediaFeatures = [], touchPoints } = {}) {
-    if (framed(viewport)) {
-        const page = await newPageOf(DESKTOP);
-        await page.goto(`${base}/frame.html?width=${viewport.width}&height=${viewport.height}&src=` +
-            encodeURIComponent(url), { waitUntil: 'load', timeout: LOAD_TIMEOUT });
-        await page.enterFrame();
-        await page.evaluate(() => window.focus());
-        return { page, errors: () => page.evaluate(() => window.pageErrors) };
-    }
-    const page = await newPageOf(viewport);
-    if (mediaFeatures.length > 0) {
-        await page.emulateMediaFeatures(mediaFeatures);
-    }
-    if (touchPoints !== undefined) {
-        await page.evaluateOnNewDocument((n) => {
-            Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => n });
-        }, touchPoints);
-    }
-    const reported = [];
-    if (BROWSER !== 'webkit') {
-        page.on('pageerror', (error) => reported.push(`page error: ${error.message}`));
-        page.on('console', (message) => {
-            if (message.type() === 'error') {
-                reported.push(`console error: ${message.text()}`);
-            }
-        });
-    }
-    await page.goto(`${base}${url}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
-    const errors = async () => {
-        const recorded = await page.evaluate(() => window.pageErrors ?? ['no record of errors: the page has no prelude']);
-        return [...reported, ...recorded];
-    };
-    return { page, errors };
-}
-
-// Resolves once the page has been through two rendering steps, where its ResizeObserver lays
-// the canvas out again after what changed before.
-const settled = (page) => page.evaluate(() => new Promise((resolve) => {
-    requestAnimationFrame(() => requestAnimationFrame(resolve));
-}));
-const lineOf = (page) => page.$eval('#line', (line) => line.textContent);
-const drawsOf = (page) => page.evaluate(() => window.draws);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits up to `timeout` ms for `predicate`, a function of `arg` run in the page, to hold. When
-// time runs out it fails saying what it waited for, and what the page showed then.
-async function waitUntil(page, what, timeout, predicate, arg) {
-    try {
-        await page.waitForFunction(predicate, { timeout, polling: 100 }, arg);
-    } catch (error) {
-        if (error.name !== 'TimeoutError') {
-            throw error;
-        }
-        const seen = await page.evaluate(() => {
-            const line = document.getElementById('line');
-            return line === null ? `${location.href} is no page of the demo: ${JSON.stringify(document.body?.innerText)}`
-                : `the line says ${JSON.stringify(line.textContent)} and ${window.draws} frames are drawn`;
-        }).catch((e) => `the page could not be read (${e.message})`);
-        assert.fail(`waited ${timeout / 1000} s for ${what}; then ${seen}`);
-    }
-}
-const waitForLine = (page, text, timeout) => waitUntil(page, `the line ${JSON.stringify(text)}`, timeout,
-    (want) => document.getElementById('line').textContent === want, text);
-// Waits for the end, or until `n` frames are drawn, which shows that what should have ended
-// the demo was missed; the caller then checks the line.
-const waitForEndOrDraws = (page, n, timeout) => waitUntil(page, `the end, or ${n} frames drawn`, timeout,
-    ([want, ended]) => window.draws >= want || document.getElementById('line').textContent === ended, [n, ENDED]);
-const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
-    (want) => window.draws >= want, n);
-
-// Waits up to `timeout` ms for the page to load again (window.beforeReload, set before, is
-// gone) and show `text` on its line, reading it afresh across the navigation.
-async function waitForReload(page, text, timeout) {
-    const deadline = Date.now() + timeout;
-    let seen = 'the page as it was';
-    while (Date.now() < deadline) {
-        const line = await page.evaluate(() => (window.beforeReload ? null : document.getElementById('line').textContent))
-            .catch(() => null);
-        if (line === text) {
-            return;
-        }
-        seen = line === null ? 'the page as it was, or none' : `the line ${JSON.stringify(line)}`;
-        await sleep(100);
-    }
-    assert.fail(`waited ${timeout / 1000} s for the page to load again and say ${JSON.stringify(text)}; then ${seen}`);
-}
-
-// The canvas as the page shows it, as RGB rows, top row first. For a pixel-for-pixel
-// picture the canvas is shown at its drawing buffer's own 800 x 600 first: a WebGL canvas
-// cannot be read back once the browser has shown its frame, but it can be photographed.
-async function canvasPixels(page) {
-    await page.evaluate(() => {
-        const canvas = document.getElementById('canvas');
-        canvas.style.width = `${canvas.width}px`;
-        canvas.style.height = `${canvas.height}px`;
-    });
-    const canvas = await page.$('#canvas');
-    const png = PNG.sync.read(Buffer.from(await canvas.screenshot({ type: 'png' })));
-    const rgb = Buffer.alloc(png.width * png.height * 3);
-    for (let i = 0; i < png.width * png.height; i += 1) {
-        png.data.copy(rgb, i * 3, i * 4, i * 4 + 3);
-    }
-    return { width: png.width, height: png.height, rgb };
-}
-
-// Two frames, `a` and `b`, pixel by pixel: the mean difference of a channel, the share of
-// pixels off by more than FAR_LIMIT and the largest difference, leaving out the pixels where
-// `undecided` (a byte a pixel, when given) is not 0.
-function compare(a, b, undecided = null) {
-    let sum = 0;
-    let far = 0;
-    let largest = 0;
-    let compared = 0;
-    for (let p = 0; p < a.rgb.length / 3; p += 1) {
-        if (undecided !== null && undecided[p] !== 0) {
-            continue;
-        }
-        compared += 1;
-        let pixelFar = false;
-        for (let c = 3 * p; c < 3 * p + 3; c += 1) {
-            const difference = Math.abs(a.rgb[c] - b.rgb[c]);
-            sum += difference;
-            largest = Math.max(largest, difference);
-            pixelFar ||= difference > FAR_LIMIT;
-        }
-        far += pixelFar ? 1 : 0;
-    }
-    return { mean: sum / (3 * compared), farShare: far / compared, largest, leftOut: 1 - compared / (a.rgb.length / 3) };
-}
-
-// A frame of the page against the desktop's frame in the PPM `desktopFile`, leaving out its
-// undecided pixels: those of sprites centred outside the window, which a conformant browser
-// may draw or leave.
-function expectDesktopFrame(web, desktopFile, what) {
-    const desktop = readDesktopFrame(desktopFile);
-    assert.deepEqual([web.width, web.height], [desktop.width, desktop.height]);
-    const result = compare(web, desktop, desktop.undecided);
-    const detail = `${what}: mean difference ${result.mean.toFixed(3)}, ${(100 * result.farShare).toFixed(3)} % ` +
-        `of pixels off by more than ${FAR_LIMIT}, largest difference ${result.largest} ` +
-        `(${(100 * result.leftOut).toFixed(1)} % of the pixels undecided, left out)`;
-    assert.ok(result.mean <= MEAN_LIMIT && result.farShare <= FAR_SHARE_LIMIT, detail);
-    console.log(`${BROWSER}: ${detail}`);
-}
+before(startSession);
+after(endSession);
 
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {
@@ -249,33 +36,32 @@ describe(`the page in ${BROWSER}`, () => {
             { skip: (c.touch && !TOUCH && !framed(c.viewport) && `${BROWSER} cannot emulate a touch screen`) ||
                 (c.touchPoints && BROWSER === 'webkit' && 'WebKitGTK runs no script of the test\'s before the page\'s'),
                 ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
-                const { page, errors } = await open('/page/index.html', c.viewport, { touchPoints: c.touchPoints });
-                // In a frame, WebKitGTK has no touch screen.
-                await waitForLine(page, framed(c.viewport) ? RUNNING : c.ends, LOAD_TIMEOUT);
-                await settled(page);
-                const box = await page.evaluate(() => {
-                    const canvas = document.getElementById('canvas').getBoundingClientRect();
-                    const stage = document.getElementById('stage').getBoundingClientRect();
-                    const line = document.getElementById('line').getBoundingClientRect();
-                    const buffer = document.getElementById('canvas');
-                    return { canvas: canvas.toJSON(), stage: stage.toJSON(), lineBottom: line.bottom,
-                        buffer: [buffer.width, buffer.height], scrollWidth: document.documentElement.scrollWidth,
-                        innerWidth, innerHeight };
+                await withPage('/page/index.html', { viewport: c.viewport, touchPoints: c.touchPoints }, async ({ page }) => {
+                    // In a frame, WebKitGTK has no touch screen.
+                    await waitForLine(page, framed(c.viewport) ? RUNNING : c.ends, LOAD_TIMEOUT);
+                    await settled(page);
+                    const box = await page.evaluate(() => {
+                        const canvas = document.getElementById('canvas').getBoundingClientRect();
+                        const stage = document.getElementById('stage').getBoundingClientRect();
+                        const line = document.getElementById('line').getBoundingClientRect();
+                        const buffer = document.getElementById('canvas');
+                        return { canvas: canvas.toJSON(), stage: stage.toJSON(), lineBottom: line.bottom,
+                            buffer: [buffer.width, buffer.height], scrollWidth: document.documentElement.scrollWidth,
+                            innerWidth, innerHeight };
+                    });
+                    const { canvas, stage } = box;
+                    assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
+                    // A phone lays out a page without a viewport of its own 980 px wide.
+                    assert.equal(box.innerWidth, c.viewport.width, 'laid out at the device\'s own width');
+                    assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
+                    assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
+                    assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
+                    const largest = Math.min(stage.width, stage.height * 4 / 3);
+                    assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
+                        `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
+                    assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred across');
+                    assert.ok(Math.abs((canvas.top - stage.top) - (stage.bottom - canvas.bottom)) <= 1, 'centred down');
                 });
-                const { canvas, stage } = box;
-                assert.deepEqual(box.buffer, [800, 600], 'the drawing buffer stays 800 x 600');
-                // A phone lays out a page without a viewport of its own 980 px wide.
-                assert.equal(box.innerWidth, c.viewport.width, 'laid out at the device\'s own width');
-                assert.ok(box.scrollWidth <= box.innerWidth, `nothing scrolls sideways: ${box.scrollWidth} px wide`);
-                assert.ok(box.lineBottom <= box.innerHeight, `the line is on screen: its bottom at ${box.lineBottom}`);
-                assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `4:3: ${canvas.width} x ${canvas.height}`);
-                const largest = Math.min(stage.width, stage.height * 4 / 3);
-                assert.ok(canvas.width >= largest - 1 && canvas.width <= largest + 0.01,
-                    `the largest 4:3 size in ${stage.width} x ${stage.height}: ${canvas.width} wide`);
-                assert.ok(Math.abs((canvas.left - stage.left) - (stage.right - canvas.right)) <= 1, 'centred across');
-                assert.ok(Math.abs((canvas.top - stage.top) - (stage.bottom - canvas.bottom)) <= 1, 'centred down');
-                assert.deepEqual(await errors(), []);
-                await page.close();
             });
     }
 
@@ -283,26 +69,24 @@ describe(`the page in ${BROWSER}`, () => {
     test('at 400 % zoom keeps a canvas of 150 x 110 or more, before and after the end, and scrolls',
         within(LOAD_TIMEOUT, KEY_TIMEOUT), async () => {
             // WebKitGTK's frame keeps the screen's own scale: the layout in CSS pixels is the same.
-            const { page, errors } = await open('/page/index.html',
-                { width: 320, height: 200, deviceScaleFactor: FRAMES_SMALL_VIEWPORTS ? 1 : 4 });
-            await waitForLine(page, RUNNING, LOAD_TIMEOUT);
-            const measure = () => page.evaluate(() => {
-                const canvas = document.getElementById('canvas').getBoundingClientRect();
-                return { width: canvas.width, height: canvas.height, scrollWidth: document.documentElement.scrollWidth,
-                    innerWidth };
-            });
-            for (const when of ['running', 'ended']) {
-                if (when === 'ended') {
-                    await page.keyboard.press('q');
-                    await waitForLine(page, ENDED, KEY_TIMEOUT);
+            await withPage('/page/index.html', { viewport: { width: 320, height: 200, deviceScaleFactor: FRAMES_SMALL_VIEWPORTS ? 1 : 4 } }, async ({ page }) => {
+                await waitForLine(page, RUNNING, LOAD_TIMEOUT);
+                const measure = () => page.evaluate(() => {
+                    const canvas = document.getElementById('canvas').getBoundingClientRect();
+                    return { width: canvas.width, height: canvas.height, scrollWidth: document.documentElement.scrollWidth,
+                        innerWidth };
+                });
+                for (const when of ['running', 'ended']) {
+                    if (when === 'ended') {
+                        await page.keyboard.press('q');
+                        await waitForLine(page, ENDED, KEY_TIMEOUT);
+                    }
+                    await settled(page);
+                    const box = await measure();
+                    assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
+                    assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
                 }
-                await settled(page);
-                const box = await measure();
-                assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
-                assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
-            }
-            assert.deepEqual(await errors(), []);
-            await page.close();
+            });
         });
 
     // The browser's own accessibility tree, as a screen reader gets it: only Chromium's remote
@@ -310,60 +94,59 @@ describe(`the page in ${BROWSER}`, () => {
     test('names its landmark and its picture for a screen reader', {
         skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol gives no accessibility tree`,
         ...within(LOAD_TIMEOUT) }, async () => {
-        const { page } = await open('/page/index.html');
-        await waitForLine(page, RUNNING, LOAD_TIMEOUT);
-        const nodes = [];
-        const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
-        walk(await page.accessibility.snapshot({ interestingOnly: false }));
-        assert.ok(nodes.some((node) => node.role === 'main'), 'a main landmark');
-        const picture = nodes.find((node) => node.role === 'image' || node.role === 'img');
-        assert.match(picture?.name ?? '', /sprites/, 'the canvas is an image with a name');
-        assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
-        assert.ok((await page.$eval('meta[name=description]', (meta) => meta.content)).length > 50, 'a description');
-        await page.close();
+        await withPage('/page/index.html', {}, async ({ page }) => {
+            await waitForLine(page, RUNNING, LOAD_TIMEOUT);
+            const nodes = [];
+            const walk = (node) => { nodes.push(node); (node.children || []).forEach(walk); };
+            walk(await page.accessibility.snapshot({ interestingOnly: false }));
+            assert.ok(nodes.some((node) => node.role === 'main'), 'a main landmark');
+            const picture = nodes.find((node) => node.role === 'image' || node.role === 'img');
+            assert.match(picture?.name ?? '', /sprites/, 'the canvas is an image with a name');
+            assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
+            assert.ok((await page.$eval('meta[name=description]', (meta) => meta.content)).length > 50, 'a description');
+        });
     });
 
     test('takes the program\'s caption as its title, over a neutral one', within(LOAD_TIMEOUT, STILL_TIMEOUT),
         async () => {
             const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
             assert.equal(html.match(/<title>(.*)<\/title>/)[1], 'spriteburst');
-            const { page } = await open('/page/index.html?frames=3');
-            await waitForLine(page, ENDED, STILL_TIMEOUT);
-            assert.equal(await page.title(), CAPTION);
-            await page.close();
+            await withPage('/page/index.html?frames=3', {}, async ({ page }) => {
+                await waitForLine(page, ENDED, STILL_TIMEOUT);
+                assert.equal(await page.title(), CAPTION);
+            });
         });
 
     test('animates until a key, keeps the last frame, then gives the keys back',
         within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, 2 * LOAD_TIMEOUT), async () => {
-            const { page, errors } = await open('/page/index.html');
-            await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
-            const first = await canvasPixels(page);
-            await waitForDraws(page, await drawsOf(page) + 3, 3 * FRAME_TIMEOUT);
-            assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
+            await withPage('/page/index.html', {}, async ({ page }) => {
+                await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
+                const first = await canvasPixels(page);
+                await waitForDraws(page, await drawsOf(page) + 3, 3 * FRAME_TIMEOUT);
+                assert.ok(compare(first, await canvasPixels(page)).mean > 0.5, 'the canvas animates');
 
-            // Heard after SDL's own listener, on the document, has seen the key.
-            await page.evaluate(() => window.addEventListener('keydown', (event) => {
-                window.keyPrevented = event.defaultPrevented;
-            }));
-            await page.keyboard.press('q');
-            await waitForLine(page, ENDED, KEY_TIMEOUT);
-            assert.equal(await page.evaluate(() => window.keyPrevented), false, 'the key\'s default is the browser\'s');
-            const afterKey = await canvasPixels(page);
-            await sleep(1000);
-            assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
-            // After the end no key reaches SDL: it is not heard there, or its default is left.
-            await page.evaluate(() => { window.keyPrevented = undefined; });
-            await page.keyboard.press('Shift');
-            assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the end');
+                // Heard after SDL's own listener, on the document, has seen the key.
+                await page.evaluate(() => window.addEventListener('keydown', (event) => {
+                    window.keyPrevented = event.defaultPrevented;
+                }));
+                await page.keyboard.press('q');
+                await waitForLine(page, ENDED, KEY_TIMEOUT);
+                assert.equal(await page.evaluate(() => window.keyPrevented), false, 'the key\'s default is the browser\'s');
+                const afterKey = await canvasPixels(page);
+                await sleep(1000);
+                assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
+                // After the end no key reaches SDL: it is not heard there, or its default is left.
+                await page.evaluate(() => { window.keyPrevented = undefined; });
+                await page.keyboard.press('Shift');
+                assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the end');
 
-            // The focus goes to the offer to run the demo again, which Enter takes.
-            assert.equal(await page.$eval('#again', (button) => button.hidden), false);
-            assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-            await page.evaluate(() => { window.beforeReload = true; });
-            await page.keyboard.press('Enter');
-            await waitForReload(page, RUNNING, 2 * LOAD_TIMEOUT);
-            assert.deepEqual(await errors(), []);
-            await page.close();
+                // The focus goes to the offer to run the demo again, which Enter takes.
+                assert.equal(await page.$eval('#again', (button) => button.hidden), false);
+                assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+                await page.evaluate(() => { window.beforeReload = true; });
+                await page.keyboard.press('Enter');
+                await waitForReload(page, RUNNING, 2 * LOAD_TIMEOUT);
+            });
         });
 
     // A pen's tap comes through Chromium's protocol as a mouse event of a pen.
@@ -380,46 +163,45 @@ describe(`the page in ${BROWSER}`, () => {
     for (const [by, tap] of Object.entries(taps)) {
         test(`on a phone, a tap by ${by} ends it`, { skip: !TOUCH && `${BROWSER} cannot synthesize a touch or a pen`,
             ...within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT) }, async () => {
-            const { page } = await open('/page/index.html', VIEWPORTS[0].viewport);
-            await waitForDraws(page, 1, STILL_TIMEOUT);
-            const tappedAt = await drawsOf(page);
-            await tap(page);
-            // The next frame ends it: two more frames drawn mean that the tap was missed.
-            await waitForEndOrDraws(page, tappedAt + 2, 2 * KEY_TIMEOUT);
-            assert.equal(await lineOf(page), ENDED, `the line after a tap by ${by}`);
-            await page.close();
+            await withPage('/page/index.html', { viewport: VIEWPORTS[0].viewport }, async ({ page }) => {
+                await waitForDraws(page, 1, STILL_TIMEOUT);
+                const tappedAt = await drawsOf(page);
+                await tap(page);
+                // The next frame ends it: two more frames drawn mean that the tap was missed.
+                await waitForEndOrDraws(page, tappedAt + 2, 2 * KEY_TIMEOUT);
+                assert.equal(await lineOf(page), ENDED, `the line after a tap by ${by}`);
+            });
         });
     }
 
     test('goes on after a mouse click on the canvas', within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT),
         async () => {
-            const { page } = await open('/page/index.html');
-            await waitForDraws(page, 1, STILL_TIMEOUT);
-            const box = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().toJSON());
-            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-            // Three more frames, or the end that a click must not bring.
-            await waitUntil(page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
-                ([n, ended]) => window.draws >= n + 3 || document.getElementById('line').textContent === ended,
-                [await drawsOf(page), ENDED]);
-            assert.equal(await lineOf(page), RUNNING, 'the line after a click');
-            await page.close();
+            await withPage('/page/index.html', {}, async ({ page }) => {
+                await waitForDraws(page, 1, STILL_TIMEOUT);
+                const box = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().toJSON());
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                // Three more frames, or the end that a click must not bring.
+                await waitUntil(page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
+                    ([n, ended]) => window.draws >= n + 3 || document.getElementById('line').textContent === ended,
+                    [await drawsOf(page), ENDED]);
+                assert.equal(await lineOf(page), RUNNING, 'the line after a click');
+            });
         });
 
     test('ends on its stop button, the page\'s close request', within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT),
         async () => {
-            const { page, errors } = await open('/page/index.html');
-            await waitForDraws(page, 1, STILL_TIMEOUT);
-            const box = await page.$eval('#stop', (button) => button.getBoundingClientRect().toJSON());
-            assert.ok(box.width > 0 && box.bottom <= DESKTOP.height, 'the stop button is on screen');
-            const clickedAt = await drawsOf(page);
-            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-            // The next frame ends it: two more frames drawn mean that the request was missed.
-            await waitForEndOrDraws(page, clickedAt + 2, 2 * KEY_TIMEOUT);
-            assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
-            assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
-            assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-            assert.deepEqual(await errors(), []);
-            await page.close();
+            await withPage('/page/index.html', {}, async ({ page }) => {
+                await waitForDraws(page, 1, STILL_TIMEOUT);
+                const box = await page.$eval('#stop', (button) => button.getBoundingClientRect().toJSON());
+                assert.ok(box.width > 0 && box.bottom <= DESKTOP.height, 'the stop button is on screen');
+                const clickedAt = await drawsOf(page);
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                // The next frame ends it: two more frames drawn mean that the request was missed.
+                await waitForEndOrDraws(page, clickedAt + 2, 2 * KEY_TIMEOUT);
+                assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
+                assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
+                assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            });
         });
 
     // The page listens for no unload, which keeps a page out of the back/forward cache: a page
@@ -427,19 +209,18 @@ describe(`the page in ${BROWSER}`, () => {
     // keeps it running.
     test('ends when it is put away for good, and goes on when it is kept for the back button',
         within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT), async () => {
-            const { page, errors } = await open('/page/index.html');
-            await waitForDraws(page, 1, STILL_TIMEOUT);
-            assert.equal(await page.evaluate(() => window.unloadListeners), 0, 'unload listeners on the window');
-            const hide = (persisted) => page.evaluate((kept) => {
-                window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: kept }));
-            }, persisted);
-            await hide(true);
-            await waitForEndOrDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
-            assert.equal(await lineOf(page), RUNNING, 'the line once the page is kept for the back button');
-            await hide(false);
-            await waitForLine(page, ENDED, KEY_TIMEOUT);
-            assert.deepEqual(await errors(), []);
-            await page.close();
+            await withPage('/page/index.html', {}, async ({ page }) => {
+                await waitForDraws(page, 1, STILL_TIMEOUT);
+                assert.equal(await page.evaluate(() => window.unloadListeners), 0, 'unload listeners on the window');
+                const hide = (persisted) => page.evaluate((kept) => {
+                    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: kept }));
+                }, persisted);
+                await hide(true);
+                await waitForEndOrDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
+                assert.equal(await lineOf(page), RUNNING, 'the line once the page is kept for the back button');
+                await hide(false);
+                await waitForLine(page, ENDED, KEY_TIMEOUT);
+            });
         });
 
     // Over a slow network, Chromium's emulated one: the line says that the page loads from its
@@ -448,85 +229,83 @@ describe(`the page in ${BROWSER}`, () => {
     test('on a slow network says it loads, fetches side by side, and keeps a key pressed meanwhile', {
         skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot slow the network`,
         ...within(4 * LOAD_TIMEOUT, KEY_TIMEOUT) }, async () => {
-            const page = await newPageOf(DESKTOP);
-            const client = await page.createCDPSession();
-            await client.send('Network.enable');
-            await client.send('Network.emulateNetworkConditions',
-                { offline: false, latency: 200, downloadThroughput: 100 * 1024, uploadThroughput: 100 * 1024 });
-            const started = new Map();
-            const finished = new Map();
-            page.on('request', (request) => started.set(path.basename(request.url()), Date.now()));
-            page.on('requestfinished', (request) => finished.set(path.basename(request.url()), Date.now()));
-            const requests = [];
-            page.on('request', (request) => requests.push(path.basename(request.url())));
+            await closing(await newPageOf(DESKTOP), async (page) => {
+                const client = await page.createCDPSession();
+                await client.send('Network.enable');
+                await client.send('Network.emulateNetworkConditions',
+                    { offline: false, latency: 200, downloadThroughput: 100 * 1024, uploadThroughput: 100 * 1024 });
+                const started = new Map();
+                const finished = new Map();
+                page.on('request', (request) => started.set(path.basename(request.url()), Date.now()));
+                page.on('requestfinished', (request) => finished.set(path.basename(request.url()), Date.now()));
+                const requests = [];
+                page.on('request', (request) => requests.push(path.basename(request.url())));
 
-            await page.goto(`${base}/page/index.html`, { waitUntil: 'domcontentloaded', timeout: 2 * LOAD_TIMEOUT });
-            assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
-            await page.keyboard.press('q');
-            assert.equal(await lineOf(page), 'A key was pressed while the demo loaded: it ends after its first frame.');
-            await waitForEndOrDraws(page, 3, 2 * LOAD_TIMEOUT);
-            assert.equal(await lineOf(page), ENDED, 'the line after the first frame');
-            assert.equal(await drawsOf(page), 1, 'the first frame, then the end');
-            for (const name of ['spriteburst.wasm', 'particle.bmp']) {
-                assert.ok(started.get(name) < finished.get('spriteburst.js'), `${name} is fetched while the script is`);
-                assert.equal(requests.filter((r) => r === name).length, 1, `${name} is fetched once`);
-            }
-            await page.close();
+                await page.goto(`${base}/page/index.html`, { waitUntil: 'domcontentloaded', timeout: 2 * LOAD_TIMEOUT });
+                assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
+                await page.keyboard.press('q');
+                assert.equal(await lineOf(page), 'A key was pressed while the demo loaded: it ends after its first frame.');
+                await waitForEndOrDraws(page, 3, 2 * LOAD_TIMEOUT);
+                assert.equal(await lineOf(page), ENDED, 'the line after the first frame');
+                assert.equal(await drawsOf(page), 1, 'the first frame, then the end');
+                for (const name of ['spriteburst.wasm', 'particle.bmp']) {
+                    assert.ok(started.get(name) < finished.get('spriteburst.js'), `${name} is fetched while the script is`);
+                    assert.equal(requests.filter((r) => r === name).length, 1, `${name} is fetched once`);
+                }
+    assert.deepEqual(await page.evaluate(() => window.pageErrors), [], 'the errors that the page recorded');
+            });
         });
 
     test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
         { skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot emulate media features`, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
             3 * FRAME_TIMEOUT) }, async () => {
-            const { page, errors } = await open('/page/index.html', DESKTOP,
-                { mediaFeatures: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
-            await waitForDraws(page, 1, STILL_TIMEOUT);
-            await sleep(1000);
-            assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
-            assert.equal(await drawsOf(page), 1, 'one frame drawn, and no more');
-            const frame = await page.evaluate(() => Module.endedAtFrame);
-            const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-still-'));
-            try {
-                const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
-                drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
-                const still = await canvasPixels(page);
-                expectDesktopFrame(still, desktopFile, `the still, frame ${frame}`);
-                // Spread out: lit (brighter than 5 % grey) over most of the canvas.
-                let lit = 0;
-                for (let i = 0; i < still.rgb.length; i += 3) {
-                    lit += Math.max(still.rgb[i], still.rgb[i + 1], still.rgb[i + 2]) > 13 ? 1 : 0;
+            await withPage('/page/index.html', { mediaFeatures: [{ name: 'prefers-reduced-motion', value: 'reduce' }] }, async ({ page }) => {
+                await waitForDraws(page, 1, STILL_TIMEOUT);
+                await sleep(1000);
+                assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
+                assert.equal(await drawsOf(page), 1, 'one frame drawn, and no more');
+                const frame = await page.evaluate(() => Module.endedAtFrame);
+                const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-still-'));
+                try {
+                    const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
+                    drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
+                    const still = await canvasPixels(page);
+                    expectDesktopFrame(still, desktopFile, `the still, frame ${frame}`);
+                    // Spread out: lit (brighter than 5 % grey) over most of the canvas.
+                    let lit = 0;
+                    for (let i = 0; i < still.rgb.length; i += 3) {
+                        lit += Math.max(still.rgb[i], still.rgb[i + 1], still.rgb[i + 2]) > 13 ? 1 : 0;
+                    }
+                    const share = lit / (still.rgb.length / 3);
+                    assert.ok(share >= 0.6, `frame ${frame} lights ${(100 * share).toFixed(1)} % of the canvas`);
+                    console.log(`${BROWSER}: the reduced-motion still, frame ${frame}, lights ${(100 * share).toFixed(1)} %`);
+                } finally {
+                    rmSync(folder, { recursive: true, force: true });
                 }
-                const share = lit / (still.rgb.length / 3);
-                assert.ok(share >= 0.6, `frame ${frame} lights ${(100 * share).toFixed(1)} % of the canvas`);
-                console.log(`${BROWSER}: the reduced-motion still, frame ${frame}, lights ${(100 * share).toFixed(1)} %`);
-            } finally {
-                rmSync(folder, { recursive: true, force: true });
-            }
 
-            await page.evaluate(() => { window.beforeReload = true; });
-            await page.click('#animate');
-            await waitForReload(page, RUNNING, STILL_TIMEOUT);
-            await waitForDraws(page, 3, 2 * FRAME_TIMEOUT);
-            assert.deepEqual(await errors(), []);
-            await page.close();
+                await page.evaluate(() => { window.beforeReload = true; });
+                await page.click('#animate');
+                await waitForReload(page, RUNNING, STILL_TIMEOUT);
+                await waitForDraws(page, 3, 2 * FRAME_TIMEOUT);
+            });
         });
 
     test('draws its last frame again when a context lost after the end comes back', within(LOAD_TIMEOUT, STILL_TIMEOUT,
         KEY_TIMEOUT, FRAME_TIMEOUT), async () => {
-        const { page, errors } = await open(`/page/index.html?frames=${FRAMES[0]}`);
-        await waitForLine(page, ENDED, STILL_TIMEOUT);
-        await page.evaluate(() => {
-            window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
-            window.loseContext.loseContext();
+        await withPage(`/page/index.html?frames=${FRAMES[0]}`, {}, async ({ page }) => {
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            await page.evaluate(() => {
+                window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+                window.loseContext.loseContext();
+            });
+            await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
+                () => document.getElementById('line').textContent.includes('took the graphics'));
+            await page.evaluate(() => window.loseContext.restoreContext());
+            await waitForLine(page, ENDED, FRAME_TIMEOUT);
+            assert.equal(await drawsOf(page), 2, 'the still, and the same frame once the context is back');
+            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
+                `frame ${FRAMES[0]} after the context came back`);
         });
-        await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
-            () => document.getElementById('line').textContent.includes('took the graphics'));
-        await page.evaluate(() => window.loseContext.restoreContext());
-        await waitForLine(page, ENDED, FRAME_TIMEOUT);
-        assert.equal(await drawsOf(page), 2, 'the still, and the same frame once the context is back');
-        expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
-            `frame ${FRAMES[0]} after the context came back`);
-        assert.deepEqual(await errors(), []);
-        await page.close();
     });
 
     // The page draws every frame until a key here: the context is lost while frames are drawn,
@@ -536,45 +315,43 @@ describe(`the page in ${BROWSER}`, () => {
         within(LOAD_TIMEOUT, STILL_TIMEOUT + 4 * FRAME_TIMEOUT, KEY_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT,
             STILL_TIMEOUT),
         async () => {
-            const { page, errors } = await open('/page/index.html');
-            await waitForDraws(page, 5, STILL_TIMEOUT + 4 * FRAME_TIMEOUT);
-            await page.evaluate(() => {
-                window.loseContext = document.getElementById('canvas').getContext('webgl')
-                    .getExtension('WEBGL_lose_context');
-                window.loseContext.loseContext();
+            await withPage('/page/index.html', {}, async ({ page }) => {
+                await waitForDraws(page, 5, STILL_TIMEOUT + 4 * FRAME_TIMEOUT);
+                await page.evaluate(() => {
+                    window.loseContext = document.getElementById('canvas').getContext('webgl')
+                        .getExtension('WEBGL_lose_context');
+                    window.loseContext.loseContext();
+                });
+                await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
+                    () => document.getElementById('line').textContent.includes('took the graphics'));
+                const whileLost = await drawsOf(page);
+                await sleep(1500);
+                assert.equal(await drawsOf(page), whileLost, 'no drawing while the context is lost');
+                await page.evaluate(() => window.loseContext.restoreContext());
+                // The frame drawn again once the context is back, then two more.
+                await waitForDraws(page, whileLost + 3, 3 * FRAME_TIMEOUT);
+                await page.keyboard.press('q');
+                await waitForLine(page, ENDED, KEY_TIMEOUT);
+                const frame = await page.evaluate(() => Module.endedAtFrame);
+                const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-lost-'));
+                try {
+                    const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
+                    drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
+                    expectDesktopFrame(await canvasPixels(page), desktopFile,
+                        `frame ${frame}, the context lost after frame ${whileLost}`);
+                } finally {
+                    rmSync(folder, { recursive: true, force: true });
+                }
             });
-            await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
-                () => document.getElementById('line').textContent.includes('took the graphics'));
-            const whileLost = await drawsOf(page);
-            await sleep(1500);
-            assert.equal(await drawsOf(page), whileLost, 'no drawing while the context is lost');
-            await page.evaluate(() => window.loseContext.restoreContext());
-            // The frame drawn again once the context is back, then two more.
-            await waitForDraws(page, whileLost + 3, 3 * FRAME_TIMEOUT);
-            await page.keyboard.press('q');
-            await waitForLine(page, ENDED, KEY_TIMEOUT);
-            const frame = await page.evaluate(() => Module.endedAtFrame);
-            const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-lost-'));
-            try {
-                const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
-                drawDesktopFrame(DESKTOP_FRAME, PICTURE_FOLDER, frame, desktopFile);
-                expectDesktopFrame(await canvasPixels(page), desktopFile,
-                    `frame ${frame}, the context lost after frame ${whileLost}`);
-            } finally {
-                rmSync(folder, { recursive: true, force: true });
-            }
-            assert.deepEqual(await errors(), []);
-            await page.close();
         });
 
     for (const n of FRAMES) {
         test(`draws frame ${n} as the desktop program does`, within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
-            const { page, errors } = await open(`/page/index.html?frames=${n}`);
-            await waitForLine(page, ENDED, STILL_TIMEOUT);
-            assert.equal(await drawsOf(page), 1, 'a still draws one frame');
-            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${n}.ppm`), `frame ${n}`);
-            assert.deepEqual(await errors(), []);
-            await page.close();
+            await withPage(`/page/index.html?frames=${n}`, {}, async ({ page }) => {
+                await waitForLine(page, ENDED, STILL_TIMEOUT);
+                assert.equal(await drawsOf(page), 1, 'a still draws one frame');
+                expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${n}.ppm`), `frame ${n}`);
+            });
         });
     }
 
@@ -584,7 +361,6 @@ describe(`the page in ${BROWSER}`, () => {
     test('draws a still served by a plain static server', within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
         const python = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory',
             PAGE_FOLDER], { stdio: ['ignore', 'pipe', 'ignore'] });
-        let page;
         try {
             const port = await new Promise((resolve, reject) => {
                 let said = '';
@@ -597,19 +373,19 @@ describe(`the page in ${BROWSER}`, () => {
                 });
                 python.on('exit', (status) => reject(new Error(`python3 -m http.server ended with ${status}: ${said}`)));
             });
-            page = await newPageOf(DESKTOP);
-            const reported = [];
-            if (BROWSER !== 'webkit') {  // WebDriver reports no page errors
-                page.on('pageerror', (error) => reported.push(error.message));
-            }
-            await page.goto(`http://127.0.0.1:${port}/index.html?frames=${FRAMES[0]}`,
-                { waitUntil: 'load', timeout: LOAD_TIMEOUT });
-            await waitForLine(page, ENDED, STILL_TIMEOUT);
-            expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
-                `frame ${FRAMES[0]} from a plain server`);
-            assert.deepEqual(reported, []);
+            await closing(await newPageOf(DESKTOP), async (page) => {
+                const reported = [];
+                if (BROWSER !== 'webkit') {  // WebDriver reports no page errors
+                    page.on('pageerror', (error) => reported.push(error.message));
+                }
+                await page.goto(`http://127.0.0.1:${port}/index.html?frames=${FRAMES[0]}`,
+                    { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+                await waitForLine(page, ENDED, STILL_TIMEOUT);
+                expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `desktop-${FRAMES[0]}.ppm`),
+                    `frame ${FRAMES[0]} from a plain server`);
+                assert.deepEqual(reported, []);
+            });
         } finally {
-            await page?.close();
             python.kill();
         }
     });
@@ -617,10 +393,10 @@ describe(`the page in ${BROWSER}`, () => {
     for (const { variant, what, frame } of PICTURES) {
         test(`draws ${what} as the desktop program does (frame ${frame})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
             async () => {
-                const { page } = await open(`/${variant}/index.html?frames=${frame}`);
-                await waitForLine(page, ENDED, STILL_TIMEOUT);
-                expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `${variant}-${frame}.ppm`), what);
-                await page.close();
+                await withPage(`/${variant}/index.html?frames=${frame}`, {}, async ({ page }) => {
+                    await waitForLine(page, ENDED, STILL_TIMEOUT);
+                    expectDesktopFrame(await canvasPixels(page), path.join(DESKTOP_FRAMES, `${variant}-${frame}.ppm`), what);
+                });
             });
     }
 
@@ -630,54 +406,56 @@ describe(`the page in ${BROWSER}`, () => {
         // The browser's own words for a connection closed unanswered differ from one to another.
         ['unanswered', /^The page could not fetch particle\.bmp \(.+\)\. Failed to open DIB file particle\.bmp: No such file or directory\.$/],
     ];
+    // The browser reports a failed request on its console, as Chromium does.
+    const failedRequest = /^console error: Failed to load resource: /;
     for (const [variant, message] of faults) {
         test(`says what is wrong when the picture is ${variant}, then gives the keys back`,
             within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
-                const { page } = await open(`/${variant}/index.html`);
-                await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
-                assert.match(await lineOf(page), message);
-                // SDL listened for keys before the picture was refused, and would prevent their
-                // defaults: the key is not heard there, or its default is left.
-                await page.evaluate(() => window.addEventListener('keydown', (event) => {
-                    window.keyPrevented = event.defaultPrevented;
-                }));
-                await page.keyboard.press('q');
-                assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the failure');
-                await page.close();
+                await withPage(`/${variant}/index.html`, { errorsExpected: failedRequest }, async ({ page }) => {
+                    await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                    assert.match(await lineOf(page), message);
+                    // SDL listened for keys before the picture was refused, and would prevent their
+                    // defaults: the key is not heard there, or its default is left.
+                    await page.evaluate(() => window.addEventListener('keydown', (event) => {
+                        window.keyPrevented = event.defaultPrevented;
+                    }));
+                    await page.keyboard.press('q');
+                    assert.notEqual(await page.evaluate(() => window.keyPrevented), true, 'a key\'s default after the failure');
+                });
             });
     }
 
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
         3 * FRAME_TIMEOUT), async () => {
-        const { page } = await open('/page/index.html');
-        await waitForDraws(page, 1, STILL_TIMEOUT);
-        // A ResizeObserver that resizes what it observes: the browser reports the loop it makes
-        // as an error event without an error.
-        await page.evaluate(() => {
-            window.addEventListener('error', (event) => {
-                if (event.error == null) {
-                    window.noticed = event.message;
-                }
+        await withPage('/page/index.html', {}, async ({ page }) => {
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            // A ResizeObserver that resizes what it observes: the browser reports the loop it makes
+            // as an error event without an error.
+            await page.evaluate(() => {
+                window.addEventListener('error', (event) => {
+                    if (event.error == null) {
+                        window.noticed = event.message;
+                    }
+                });
+                const box = document.createElement('div');
+                document.body.append(box);
+                let n = 0;
+                new ResizeObserver(() => { box.style.width = `${(n += 1) % 2 ? 10 : 20}px`; }).observe(box);
             });
-            const box = document.createElement('div');
-            document.body.append(box);
-            let n = 0;
-            new ResizeObserver(() => { box.style.width = `${(n += 1) % 2 ? 10 : 20}px`; }).observe(box);
+            await waitUntil(page, 'the browser\'s notice', KEY_TIMEOUT, () => window.noticed !== undefined);
+            await waitForDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
+            assert.equal(await lineOf(page), RUNNING, `the line after "${await page.evaluate(() => window.noticed)}"`);
         });
-        await waitUntil(page, 'the browser\'s notice', KEY_TIMEOUT, () => window.noticed !== undefined);
-        await waitForDraws(page, await drawsOf(page) + 2, 3 * FRAME_TIMEOUT);
-        assert.equal(await lineOf(page), RUNNING, `the line after "${await page.evaluate(() => window.noticed)}"`);
-        await page.close();
     });
 
     test('shows an uncaught error on its line', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT), async () => {
-        const { page } = await open('/page/index.html');
-        await waitForDraws(page, 1, STILL_TIMEOUT);
-        // The error's listeners run as it leaves the timer, before the page can be read again.
-        await page.addScriptTag({ content: 'setTimeout(() => { window.thrown = true; throw new Error("something broke"); });' });
-        await waitUntil(page, 'the error to be thrown', KEY_TIMEOUT, () => window.thrown === true);
-        assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
-        await page.close();
+        await withPage('/page/index.html', { errorsUnchecked: 'it throws one on purpose' }, async ({ page }) => {
+            await waitForDraws(page, 1, STILL_TIMEOUT);
+            // The error's listeners run as it leaves the timer, before the page can be read again.
+            await page.addScriptTag({ content: 'setTimeout(() => { window.thrown = true; throw new Error("something broke"); });' });
+            await waitUntil(page, 'the error to be thrown', KEY_TIMEOUT, () => window.thrown === true);
+            assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
+        });
     });
 });
 
