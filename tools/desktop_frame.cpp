@@ -50,9 +50,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", error);
         return 1;
     }
-    for (int frame = 1; frame < frames; ++frame) {
-        updateParticles();
-    }
+    stepToFrame(frames);
     // Frame N, read from the back buffer before it would be swapped: the front buffer cannot
     // be read back on every driver.
     stepAndDrawFrame();

@@ -48,6 +48,15 @@ void initParticles()
     }
 }
 
+long stepToFrame(long frame)
+{
+    long steps = 0;
+    for (; steps < frame - 1; ++steps) {
+        updateParticles();
+    }
+    return steps;
+}
+
 void updateParticles()
 {
     for (Particle &p : particles) {

@@ -43,3 +43,9 @@ void initParticles();
 
 // Moves every particle one step along its velocity, recycling those past their lifetime.
 void updateParticles();
+
+// Takes the steps of the frames before frame `frame` (counted from 1) without drawing them:
+// frame - 1 steps, none for frame 1 or before, after which the next step is that frame's.
+// Every frame is cleared before it is drawn, so a still of frame N needs nothing drawn before
+// it. Returns the steps taken.
+long stepToFrame(long frame);

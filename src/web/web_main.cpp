@@ -128,9 +128,7 @@ int main(int argc, char *argv[])
         tellPageDemoFailed();  // the page shows the line printed above
         return 1;
     }
-    for (; frame < lastFrame - 1; ++frame) {
-        updateParticles();
-    }
+    frame = stepToFrame(lastFrame);
     emscripten_set_main_loop(runWebFrame, 0, 0);
     return 0;
 }
