@@ -12,7 +12,11 @@ const REQUIRED = ['accessibility', 'best-practices', 'seo'];
 const RUN_TIMEOUT = 5 * 60 * 1000;
 
 let lighthouse;
-before(async () => { lighthouse = await startLighthouse(process.env.SPRITEBURST_PAGE); });
+before(async () => {
+    assert.ok(process.env.SPRITEBURST_PAGE,
+        'SPRITEBURST_PAGE names no page: configure with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
+    lighthouse = await startLighthouse(process.env.SPRITEBURST_PAGE);
+});
 after(async () => { await lighthouse?.close(); });
 
 for (const formFactor of ['mobile', 'desktop']) {

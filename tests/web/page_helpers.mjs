@@ -61,6 +61,7 @@ let browser;
 // Starts the test server on the built page and the browser the tests drive; endSession ends
 // both.
 export async function startSession() {
+    assert.ok(PAGE_FOLDER, 'SPRITEBURST_PAGE names no page: configure with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
     server = await serve(PAGE_FOLDER, { withPrelude: true,
         extra: { '/frame.html': new URL('frame.html', import.meta.url).pathname } });
     base = `http://127.0.0.1:${server.address().port}`;
