@@ -226,7 +226,7 @@ bool initWebGlRenderer(const RgbImage *picture, int width, int height, const dou
 void drawParticlesWebGl(const Particle *pool, int count)
 {
     clearFrame();
-    // The pool itself is the vertex data, refilled every frame.
+    // The pool itself is the vertex data, uploaded again every frame.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Particle)) * count, pool, GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, count);
 }

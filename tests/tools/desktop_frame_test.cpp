@@ -1,6 +1,6 @@
 // desktop_frame's still of frame N against the program's own frame N, drawn after every frame
-// before it as the main loop draws them: bit for bit, before the first refill and on both
-// sides of it.
+// before it as the main loop draws them: bit for bit, before the particles are first recycled
+// and on both sides of it.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
