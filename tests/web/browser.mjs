@@ -98,14 +98,17 @@ export function prelude() {
     };
 }
 
-// The page's files, served from 127.0.0.1 on a free port. /page/ is the page as built;
-// /missing/ is the page without its picture, /unanswered/ with a picture whose request is
-// closed unanswered, /damaged/ with a picture that is not a BMP, and /small/ and /wide/ with
-// the pictures above. With `withPrelude` true each page gets the prelude
-// above; `extra` maps more paths to files, such as the benchmark's peer page.
+// The test server's folders, each the page as built with its own particle.bmp: the built one
+// (`picture` left out), none (null: 404), a request closed unanswered ('unanswered', as from a
+// network that failed), or the bytes given.
+const FOLDERS = {
+    page: {},
+    missing: { picture: null },
+    unanswered: { picture: 'unanswered' },
+    damaged: { picture: Buffer.from('not a picture at all\n') },
+    ...Object.fromEntries(PICTURES.map(({ variant, bytes }) => [variant, { picture: bytes }])),
+};
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const SERVED_PICTURES = { damaged: Buffer.from('not a picture at all\n'),
-    ...Object.fromEntries(PICTURES.map((picture) => [picture.variant, picture.bytes])) };
 const CHARSET = '<meta charset="utf-8">';
 function addPrelude(html) {
     const text = html.toString('utf8');
@@ -114,22 +117,25 @@ function addPrelude(html) {
     }
     return Buffer.from(text.replace(CHARSET, `${CHARSET}\n<script>(${prelude})();</script>`));
 }
+// The page's files, served from 127.0.0.1 on a free port, in each of the FOLDERS above, as
+// /FOLDER/NAME. With `withPrelude` true each page gets the prelude above; `extra` maps more
+// paths to files, such as the benchmark's peer page.
 export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
     const server = http.createServer((request, response) => {
         const pathname = new URL(request.url, 'http://localhost').pathname;
         server.requested.push(pathname);
-        const [, variant, name] = pathname.split('/');
+        const [, folder, name = ''] = pathname.split('/');
+        const served = Object.hasOwn(FOLDERS, folder) ? FOLDERS[folder] : null;
         let body = null;
         if (pathname in extra) {
             body = readFileSync(extra[pathname]);
-        } else if (variant === 'unanswered' && name === 'particle.bmp') {
-            request.socket.destroy();  // no answer at all, as from a network that failed
-            return;
-        } else if (name === 'particle.bmp' && Object.hasOwn(SERVED_PICTURES, variant)) {
-            body = SERVED_PICTURES[variant];
-        } else if ((['page', 'missing', 'unanswered'].includes(variant) || Object.hasOwn(SERVED_PICTURES, variant)) &&
-                   /^[\w.]+$/.test(name || '') &&
-                   !(variant === 'missing' && name === 'particle.bmp')) {
+        } else if (served !== null && name === 'particle.bmp' && served.picture !== undefined) {
+            if (served.picture === 'unanswered') {
+                request.socket.destroy();
+                return;
+            }
+            body = served.picture;
+        } else if (served !== null && /^[\w.]+$/.test(name)) {
             try {
                 body = readFileSync(path.join(pageFolder, name));
             } catch {
@@ -150,11 +156,23 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// A browser's executable: the one the environment variable `setting` names, or `name` on the
+// PATH.
 function installed(name, setting) {
     if (process.env[setting]) {
         return process.env[setting];
     }
     return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+}
+
+// Debian's Chromium as the tests, Lighthouse and the benchmarks start it (CHROMIUM names
+// another): WebGL on SwiftShader, nothing fetched in the background, and as root without the
+// sandbox, which it will not start in otherwise.
+export const chromiumPath = () => installed('chromium', 'CHROMIUM');
+export function chromiumFlags() {
+    return ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 }
 
 // Starts `browser`: 'chromium', 'firefox' or 'webkit'. `webgl` false starts it with WebGL
@@ -174,16 +192,8 @@ export async function launch(browser = 'chromium', { webgl = true } = {}) {
             extraPrefsFirefox: webgl ? {} : { 'webgl.disabled': true },
         });
     }
-    const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-    if (!webgl) {
-        args.push('--disable-webgl', '--disable-3d-apis');
-    }
-    if (process.getuid?.() === 0) {
-        args.push('--no-sandbox');  // Chromium will not start as root otherwise
-    }
     return puppeteer.launch({
-        executablePath: installed('chromium', 'CHROMIUM'), headless: true, args,
-        protocolTimeout: PROTOCOL_TIMEOUT, timeout: LAUNCH_TIMEOUT,
+        executablePath: chromiumPath(), headless: true, protocolTimeout: PROTOCOL_TIMEOUT, timeout: LAUNCH_TIMEOUT,
+        args: [...chromiumFlags(), ...(webgl ? [] : ['--disable-webgl', '--disable-3d-apis'])],
     });
 }

@@ -9,6 +9,8 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 
+import { chromiumFlags, chromiumPath } from './browser.mjs';
+
 const CONFIGS = { mobile: undefined, desktop: desktopConfig };
 
 // Serves `pageFolder` and starts Chromium. audit(formFactor), 'mobile' or 'desktop', returns
@@ -19,9 +21,8 @@ export async function startLighthouse(pageFolder) {
     const [first] = await once(readline.createInterface({ input: server.stdout }), 'line');
     const url = `${first.match(/http:\/\/127\.0\.0\.1:\d+\//)[0]}index.html`;
     const chrome = await chromeLauncher.launch({
-        chromePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        chromeFlags: ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-            ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+        chromePath: chromiumPath(),
+        chromeFlags: ['--headless=new', ...chromiumFlags()],
     });
     return {
         async audit(formFactor) {

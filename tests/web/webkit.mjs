@@ -9,12 +9,15 @@
 //   screenshot of the whole viewport;
 // - it synthesizes no touch, and its window is at least 447 px wide: a smaller viewport is a
 //   frame of that size in a larger page (enterFrame).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import net from 'node:net';
 
 import { PNG } from 'pngjs';
 
-const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian's MiniBrowser (libwebkit2gtk-4.1-0) is in the machine's own library folder; MINIBROWSER
+// names another.
+const minibrowser = () => process.env.MINIBROWSER ||
+    `/usr/lib/${execFileSync('gcc', ['-print-multiarch'], { encoding: 'utf8' }).trim()}/webkit2gtk-4.1/MiniBrowser`;
 // How long a script run in the page, or a page load, may take before the driver gives up:
 // longer than any wait of the tests, which set their own limits.
 const DRIVER_TIMEOUT = 30 * 60 * 1000;
@@ -82,9 +85,12 @@ async function performInput(session, actions) {
 
 function newPage(session) {
     const page = {
-        async setViewport({ width, height, deviceScaleFactor = 1 }) {
+        async setViewport({ width, height, deviceScaleFactor = 1, isMobile = false, hasTouch = false }) {
             if (deviceScaleFactor !== 1) {
                 throw new Error(`WebKitGTK's window cannot emulate a device scale factor of ${deviceScaleFactor}`);
+            }
+            if (isMobile || hasTouch) {
+                throw new Error('WebKitGTK\'s window cannot emulate a phone or a touch screen');
             }
             // The window's size less its viewport's is the browser's own frame and toolbar.
             // The page sees a new size some time after the window has it: a size is read once
@@ -116,7 +122,14 @@ function newPage(session) {
             }
             throw new Error(`WebKitGTK's viewport cannot be ${width} x ${height}: it stays ${seen.join(' x ')}`);
         },
-        goto: (url) => command(`${session}/url`, 'POST', { url }),
+        // WebDriver waits for the load event, within the page load limit of its session.
+        async goto(url, { waitUntil = 'load', timeout = DRIVER_TIMEOUT } = {}) {
+            if (waitUntil !== 'load') {
+                throw new Error(`WebDriver's navigation waits for the load event, not ${waitUntil}`);
+            }
+            await command(`${session}/timeouts`, 'POST', { pageLoad: timeout });
+            await command(`${session}/url`, 'POST', { url });
+        },
         // From here on, scripts and keys go to the page's first frame.
         enterFrame: () => command(`${session}/frame`, 'POST', { id: 0 }),
         evaluate: (fn, ...args) => evaluate(session, fn, ...args),
@@ -213,7 +226,7 @@ export async function launchWebKit({ webgl = true, timeout }) {
     }
     const args = ['--automation', ...(webgl ? [] : ['--enable-webgl=false'])];
     const { sessionId } = await command(`${root}/session`, 'POST', {
-        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args } } },
+        capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: minibrowser(), args } } },
     });
     const session = `${root}/session/${sessionId}`;
     await command(`${session}/timeouts`, 'POST', { script: DRIVER_TIMEOUT, pageLoad: DRIVER_TIMEOUT });
