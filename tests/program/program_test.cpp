@@ -17,6 +17,7 @@
 
 #include "tests/support/bmp_builder.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/terminal.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb.h"
 
@@ -379,40 +380,6 @@ INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
                          [](const ::testing::TestParamInfo<Variant> &test) {
                              return std::string(test.param.name);
                          });
-
-// What a terminal shows, read from a real terminal emulator (tmux) with its own server.
-class Terminal {
-public:
-    Terminal() : socket_(folder_.path() + "/tmux") {}
-    ~Terminal() { std::system(("tmux -S '" + socket_ + "' kill-server 2>/dev/null").c_str()); }
-
-    bool start(const std::string &command)
-    {
-        const std::string line =
-            "tmux -S '" + socket_ + "' -f /dev/null new-session -d -x 120 -y 30 \"" + command + "\"";
-        return std::system(line.c_str()) == 0;
-    }
-
-    std::string screen()
-    {
-        std::string text;
-        FILE *pipe = popen(("tmux -S '" + socket_ + "' capture-pane -p").c_str(), "r");
-        if (pipe == nullptr) {
-            return text;
-        }
-        char chunk[4096];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            text.append(chunk, got);
-        }
-        pclose(pipe);
-        return text;
-    }
-
-private:
-    Folder folder_;
-    std::string socket_;
-};
 
 // With no display, classic SDL falls back to a text-mode driver, which draws on the
 // terminal's alternate screen and leaves it as SDL ends: a line printed before that is lost.
