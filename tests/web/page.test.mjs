@@ -487,6 +487,7 @@ test(`without WebGL, ${BROWSER} gets a sentence`, within(LAUNCH_TIMEOUT, LOAD_TI
         assert.match(await lineOf(page), /has no WebGL/);
         assert.deepEqual(server.requested.slice(asked).filter((p) => p.endsWith('particle.bmp')), [],
             'a picture fetched for nothing');
+        assert.deepEqual(await page.evaluate(() => window.pageErrors), [], 'the errors that the page recorded');
     } finally {
         await plain.close();
     }
