@@ -1,6 +1,7 @@
 # The release that CHANGELOG.md describes, and the time stamp every packaged file carries.
 #   include(release_info): spriteburst_read_changelog() and spriteburst_source_date_epoch()
-#   cmake -DSOURCE_DIR=DIR -P cmake/release_info.cmake: prints the time stamp, for the scripts
+#   cmake -DSOURCE_DIR=DIR [-DPRINT=version] -P cmake/release_info.cmake: prints the time
+#   stamp, or the version, for the scripts
 #
 # The time stamp is the one Debian's tools take: SOURCE_DATE_EPOCH when the environment sets
 # it, else the last commit's time, else (a source tree without git) the newest changelog
@@ -104,8 +105,12 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT SOURCE_DIR)
-    message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=DIR -P ${CMAKE_CURRENT_LIST_FILE}")
+    message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=DIR [-DPRINT=version] -P ${CMAKE_CURRENT_LIST_FILE}")
   endif()
-  spriteburst_source_date_epoch(${SOURCE_DIR} epoch)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${epoch})
+  if(PRINT STREQUAL "version")
+    spriteburst_read_changelog(${SOURCE_DIR} printed date changes)
+  else()
+    spriteburst_source_date_epoch(${SOURCE_DIR} printed)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${printed})
 endif()

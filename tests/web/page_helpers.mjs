@@ -21,13 +21,13 @@ export const TOUCH = BROWSER === 'chromium';
 // WebKitGTK's window is at least 447 px wide, and cannot emulate a device scale factor: a
 // smaller viewport is a frame of that size there, whose page is laid out as on a desktop.
 export const FRAMES_SMALL_VIEWPORTS = BROWSER === 'webkit';
-export const SMALLEST_WINDOW = 447;
+const SMALLEST_WINDOW = 447;
 
 // Blend rounding differs between llvmpipe and SwiftShader; a frame off by one step does not
 // come near these (its mean difference is about 2.3).
-export const MEAN_LIMIT = 0.5;
-export const FAR_LIMIT = 32;
-export const FAR_SHARE_LIMIT = 0.001;
+const MEAN_LIMIT = 0.5;
+const FAR_LIMIT = 32;
+const FAR_SHARE_LIMIT = 0.001;
 export const ENDED = 'The demo has ended.';
 export const RUNNING = 'Any key ends the demo.';
 
