@@ -13,7 +13,7 @@
 // once the page has drawn it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -460,13 +460,15 @@ describe(`the page in ${BROWSER}`, () => {
 });
 
 // The folder to publish holds the page's files and nothing of the build's: no other file, and
-// no file that names the build's folder or the sources' (a cache, a path in a script).
+// no file that names the build's folder or the sources' (a cache, a path in a script), and none
+// marked executable.
 test('the site holds only what a static host publishes', () => {
     const published = ['LICENSE.txt', 'index.html', 'particle.bmp', 'spriteburst.js', 'spriteburst.wasm'];
     assert.deepEqual(readdirSync(PAGE_FOLDER).sort(), published);
     const sources = realpathSync(new URL('../..', import.meta.url));
     const build = realpathSync(path.dirname(PAGE_FOLDER));
     for (const name of published) {
+        assert.equal(statSync(path.join(PAGE_FOLDER, name)).mode & 0o111, 0, `${name} is marked executable`);
         const bytes = readFileSync(path.join(PAGE_FOLDER, name));
         for (const folder of [build, sources]) {
             assert.equal(bytes.indexOf(folder), -1, `${name} names ${folder}`);
