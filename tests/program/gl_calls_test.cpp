@@ -85,6 +85,12 @@ protected:
         options.display = server_->display();
         options.workingDirectory = PROGRAM_DIR;
         options.wrapper = {"apitrace", "trace", "--api", "gl", "--output", trace};
+        // sdl12-compat (Debian 13's SDL 1.2) draws the program's frames into a framebuffer of
+        // its own and, at each swap, scales it to the window with GL calls of its own, which
+        // would stand among the program's in the trace. Without the scaling it draws into the
+        // window as classic SDL does, and the trace holds the program's calls alone; classic
+        // SDL ignores the setting.
+        options.environment = {"SDL12COMPAT_OPENGL_SCALING=0"};
         Program program(SPRITEBURST_EXE, options);
         const Window window = waitForWindow(display_, program, PROGRAM_CAPTION);
         ASSERT_NE(window, 0u) << program.output();

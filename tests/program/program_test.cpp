@@ -1,8 +1,11 @@
 // The whole program, started as a user starts it, in a virtual X server of its own, and
-// ended as a person or a window manager would end it: the Linux build on Debian's SDL 1.2 and
-// on sdl12-compat, and the Windows build under Wine when scripts/test-windows names it.
+// ended as a person or a window manager would end it: the Linux build on the system's SDL 1.2
+// (classic SDL on Debian 12, sdl12-compat on Debian 13) and on the other one where the machine
+// has it (Debian 12's sdl12-compat in its own folder), and the Windows build under Wine when
+// scripts/test-windows names it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -52,8 +55,10 @@ class WholeProgram : public ::testing::TestWithParam<Variant> {
 protected:
     void SetUp() override
     {
-        if (std::string(GetParam().name) == "sdl12compat" && std::strlen(SDL12_COMPAT_DIR) == 0) {
-            GTEST_SKIP() << "sdl12-compat is not installed (package libsdl1.2-compat)";
+        if (std::string(GetParam().name) == "other" && std::strlen(OTHER_SDL_DIR) == 0) {
+            GTEST_SKIP() << "this machine has one SDL 1.2, the system's: no sdl12-compat in a folder of "
+                            "its own beside it (Debian 12's package libsdl1.2-compat; Debian 13's "
+                            "one SDL 1.2 is sdl12-compat)";
         }
         if (GetParam().windows && windowsExecutable().empty()) {
             GTEST_SKIP()
@@ -71,13 +76,28 @@ protected:
         }
     }
 
-    // Starts the program in `workingDirectory`; "" is the folder its build put it in, beside
-    // its picture. `videoDriver` "" is the platform's own.
-    std::unique_ptr<Program> start(const std::string &workingDirectory = "",
-                                   const std::string &videoDriver = "")
+    // Whether the variant's SDL 1.2 is sdl12-compat, over SDL 2, as that SDL says itself.
+    bool onSdl12Compat()
     {
         ProgramOptions options;
         options.display = server_->display();
+        options.workingDirectory = PROGRAM_DIR;
+        options.libraryPath = GetParam().libraryPath;
+        Program runtime(SDL_RUNTIME_VERSION_EXE, options);
+        EXPECT_EQ(runtime.waitForExit(), 0) << "sdl_runtime_version failed";
+        int major = 0, minor = 0, patch = 0;
+        EXPECT_EQ(std::sscanf(runtime.output().c_str(), "%d.%d.%d", &major, &minor, &patch), 3)
+            << "sdl_runtime_version said: " << runtime.output();
+        return major == 1 && minor == 2 && patch >= 50;  // sdl12-compat's versions start at 1.2.50
+    }
+
+    // Starts the program in `workingDirectory`; "" is the folder its build put it in, beside
+    // its picture. `videoDriver` "" is the platform's own. With `noDisplay`, DISPLAY is unset.
+    std::unique_ptr<Program> start(const std::string &workingDirectory = "",
+                                   const std::string &videoDriver = "", bool noDisplay = false)
+    {
+        ProgramOptions options;
+        options.display = noDisplay ? "" : server_->display();
         options.libraryPath = GetParam().libraryPath;
         std::string executable = SPRITEBURST_EXE;
         std::string buildFolder = PROGRAM_DIR;
@@ -92,7 +112,7 @@ protected:
             options.wrapper = {"wine"};
             options.videoDriver = videoDriver;
         } else {
-            options.videoDriver = videoDriver.empty() ? "x11" : videoDriver;
+            options.videoDriver = videoDriver.empty() && !noDisplay ? "x11" : videoDriver;
         }
         options.workingDirectory = workingDirectory.empty() ? buildFolder : workingDirectory;
         return std::unique_ptr<Program>(new Program(executable, options));
@@ -213,7 +233,7 @@ TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 600);
     // SDL 2, underneath sdl12-compat, has no icon title to pass the second text on to.
-    if (std::string(GetParam().name) == "classic") {
+    if (!GetParam().windows && !onSdl12Compat()) {
         EXPECT_EQ(iconNameOf(window), CAPTION)
             << "(\"\": no icon name within " << ICON_NAME_TIMEOUT.count() << " s)";
     }
@@ -292,6 +312,42 @@ TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
         EXPECT_EQ(said.back(), '\n') << c.videoDriver;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.videoDriver << ": one line: " << said;
     }
+}
+
+// With no display and no driver named, classic SDL fails the video mode on its own, while SDL 2
+// under sdl12-compat would fall back to a driver that shows nothing: the demo would run unseen
+// and out of reach of every key. Either way it must fail as the video mode does.
+TEST_P(WholeProgram, WithNoDisplayFailsTheVideoModeAndEndsWithStatusOne)
+{
+    if (GetParam().windows) {
+        GTEST_SKIP() << "Windows always has a display";
+    }
+    auto program = start("", "", true);
+    EXPECT_EQ(program->waitForExit(), 1) << "the program still ran after 30 s with no display";
+    const std::string said = output(*program);
+    const size_t lineBefore = said.size() < 2 ? std::string::npos : said.rfind('\n', said.size() - 2);
+    const std::string lastLine = lineBefore == std::string::npos ? said : said.substr(lineBefore + 1);
+    if (onSdl12Compat()) {
+        EXPECT_EQ(lastLine, "Error SDL_SetVideoMode : no display: SDL fell back to its \"offscreen\" video "
+                            "driver, which shows nothing\n");
+    } else {
+        // After the escape codes of classic SDL's text-mode driver, on the same line.
+        EXPECT_NE(lastLine.find("Error SDL_SetVideoMode : "), std::string::npos) << said;
+        EXPECT_EQ(said.back(), '\n') << said;
+    }
+}
+
+// A driver that the user names stands, even one that shows nothing: the video mode opens,
+// and the program goes on to its picture, which this folder lacks.
+TEST_P(WholeProgram, WithNoDisplayObeysTheVideoDriverTheUserNames)
+{
+    if (GetParam().windows || !onSdl12Compat()) {
+        GTEST_SKIP() << "only SDL 2, under sdl12-compat, has an offscreen video driver";
+    }
+    Folder empty;
+    auto program = start(empty.path(), "offscreen", true);
+    EXPECT_EQ(program->waitForExit(), 1);
+    EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: No such file or directory.\n");
 }
 
 TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
@@ -375,14 +431,16 @@ INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram, ::testing::Values(Variant{"wine", ""
                          });
 #else
 INSTANTIATE_TEST_SUITE_P(Sdl, WholeProgram,
-                         ::testing::Values(Variant{"classic", "", false},
-                                           Variant{"sdl12compat", SDL12_COMPAT_DIR, false}),
+                         ::testing::Values(Variant{"system", "", false},
+                                           Variant{"other", OTHER_SDL_DIR, false}),
                          [](const ::testing::TestParamInfo<Variant> &test) {
                              return std::string(test.param.name);
                          });
 
 // With no display, classic SDL falls back to a text-mode driver, which draws on the
 // terminal's alternate screen and leaves it as SDL ends: a line printed before that is lost.
+// sdl12-compat has no such driver, and the program refuses the one that shows nothing; either
+// way the line must stay on the screen.
 TEST(InATerminal, WithNoDisplayTheFailureStaysOnTheScreen)
 {
     Terminal terminal;

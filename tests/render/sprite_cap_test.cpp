@@ -1,7 +1,9 @@
-// The draw pass on a driver that reports a larger point size than llvmpipe's 255, as many
-// GPUs do (1023 to 8192): glGetFloatv is interposed here, in front of the real one, and
+// The draw pass on a driver that reports a larger point size than llvmpipe's 255 or 256, as
+// many GPUs do (1023 to 8192): glGetFloatv is interposed here, in front of the real one, and
 // answers the point-size queries with the size a test gives. The sprites must stay at 255.
 #include <dlfcn.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,16 @@ extern "C" void GLAPIENTRY glGetFloatv(GLenum name, GLfloat *values)
 }
 
 namespace {
+
+// The largest point the driver itself reports, asked past the interposed glGetFloatv.
+GLfloat driversOwnLargestPoint()
+{
+    using GetFloatv = void(GLAPIENTRY *)(GLenum, GLfloat *);
+    const GetFloatv real = reinterpret_cast<GetFloatv>(dlsym(RTLD_NEXT, "glGetFloatv"));
+    GLfloat range[2] = {0.0f, 0.0f};
+    real(GL_ALIASED_POINT_SIZE_RANGE, range);
+    return range[1];
+}
 
 // What the context holds, asked of the driver itself.
 GLfloat stateOf(GLenum name)
@@ -72,7 +84,20 @@ TEST_F(LargePointDriver, ReportingTheInterposedSize)
     EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), 1023.0f);
     EXPECT_EQ(range[1], 1023.0f);
     reportedSize = 0.0f;
-    EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), 255.0f) << "llvmpipe's own largest point";
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    EXPECT_EQ(range[1], driversOwnLargestPoint()) << "the driver's own answer, once the test gives none";
+}
+
+// The machine's own driver: llvmpipe's largest point is 255 on Mesa 22 and 256 on Mesa 25,
+// and either way a sprite is no wider than 255.
+TEST_F(LargePointDriver, SpritesAreTheDriversOwnLargestUpTo255Pixels)
+{
+    const GLfloat own = driversOwnLargestPoint();
+    ASSERT_GE(own, 64.0f);
+    drawReporting(0.0f);
+    EXPECT_EQ(stateOf(GL_POINT_SIZE), std::min(own, 255.0f)) << "glPointSize, the driver reporting " << own;
+    EXPECT_EQ(stateOf(GL_POINT_SIZE_MAX_ARB), std::min(own, 255.0f))
+        << "GL_POINT_SIZE_MAX_ARB, the driver reporting " << own;
 }
 
 TEST_F(LargePointDriver, SpritesStayAt255PixelsWithTheExtension)

@@ -23,12 +23,39 @@ void openGlWindow()
     }
 }
 
+namespace {
+
+// The framebuffer enums of OpenGL 3.0 (ARB_framebuffer_object), which SDL 1.2's header lacks.
+const GLenum DRAW_FRAMEBUFFER_BINDING = 0x8CA6;
+const GLenum READ_FRAMEBUFFER = 0x8CA8;
+const GLenum READ_FRAMEBUFFER_BINDING = 0x8CAA;
+const GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+
+using BindFramebuffer = void(APIENTRY *)(GLenum target, GLuint framebuffer);
+
+}  // namespace
+
 std::vector<uint8_t> readBackBuffer()
 {
     std::vector<uint8_t> frame(TEST_WINDOW_WIDTH * TEST_WINDOW_HEIGHT * 3);
-    glReadBuffer(GL_BACK);
+    // Classic SDL 1.2 draws into the window's back buffer. sdl12-compat draws into a
+    // framebuffer object of its own, which it scales to the window at each swap, and there
+    // GL_BACK names no buffer: read its colour attachment instead.
+    GLint drawn = 0;
+    GLint read = 0;
+    glGetIntegerv(DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(READ_FRAMEBUFFER_BINDING, &read);
+    BindFramebuffer bindFramebuffer = nullptr;
+    if (drawn != read) {
+        bindFramebuffer = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        bindFramebuffer(READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    }
+    glReadBuffer(drawn == 0 ? GL_BACK : COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, TEST_WINDOW_WIDTH, TEST_WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    if (bindFramebuffer != nullptr) {
+        bindFramebuffer(READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    }
     return frame;
 }
 

@@ -15,7 +15,8 @@ const int TEST_WINDOW_HEIGHT = WINDOW_HEIGHT;
 // driver. Safe to call more than once.
 void openGlWindow();
 
-// The back buffer's pixels as RGB, bottom row first.
+// The pixels drawn since the last swap, as RGB, bottom row first: the window's back buffer,
+// or the framebuffer the SDL runtime has the program draw into instead.
 std::vector<uint8_t> readBackBuffer();
 
 struct Pixel {

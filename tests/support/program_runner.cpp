@@ -36,7 +36,12 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        setenv("DISPLAY", options.display.c_str(), 1);
+        if (options.display.empty()) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        } else {
+            setenv("DISPLAY", options.display.c_str(), 1);
+        }
         if (options.videoDriver.empty()) {
             unsetenv("SDL_VIDEODRIVER");
         } else {
@@ -44,6 +49,9 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
         }
         if (!options.libraryPath.empty()) {
             setenv("LD_LIBRARY_PATH", options.libraryPath.c_str(), 1);
+        }
+        for (const std::string &setting : options.environment) {
+            putenv(const_cast<char *>(setting.c_str()));  // the child's copy, kept until exec
         }
         if (chdir(options.workingDirectory.c_str()) != 0) {
             _exit(126);

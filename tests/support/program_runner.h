@@ -13,11 +13,12 @@
 const char *const PROGRAM_CAPTION = SPRITEBURST_EXPECTED_CAPTION;
 
 struct ProgramOptions {
-    std::string display;
+    std::string display;  // DISPLAY; "" runs it with no display at all
     std::string workingDirectory;
-    std::string videoDriver = "x11";   // SDL_VIDEODRIVER; "" leaves it unset
-    std::string libraryPath;           // LD_LIBRARY_PATH, when not empty
-    std::vector<std::string> wrapper;  // a command that runs the program, such as a tracer
+    std::string videoDriver = "x11";       // SDL_VIDEODRIVER; "" leaves it unset
+    std::string libraryPath;               // LD_LIBRARY_PATH, when not empty
+    std::vector<std::string> wrapper;      // a command that runs the program, such as a tracer
+    std::vector<std::string> environment;  // NAME=VALUE settings besides
     std::vector<std::string> arguments;
 };
 
