@@ -64,18 +64,23 @@ export const PICTURES = [
 // the page's scripts in every browser: it counts the page's drawArrays calls, one a frame, in
 // window.draws, records the page's uncaught errors and console errors in window.pageErrors,
 // counts the unload listeners added to the window in window.unloadListeners, and counts the
-// key and pointer releases the page hears in window.inputs, before any listener of its own.
+// key and pointer releases the page hears in window.inputs, before any listener of its own,
+// noting in window.drawsWhenHeard how many frames were drawn when it heard the last one.
 export function prelude() {
     window.draws = 0;
     window.unloadListeners = 0;
     window.inputs = 0;
+    window.drawsWhenHeard = null;
     const addEventListener = window.addEventListener;
     window.addEventListener = function (type, ...rest) {
         window.unloadListeners += type === 'unload' ? 1 : 0;
         return addEventListener.call(this, type, ...rest);
     };
     for (const type of ['keyup', 'pointerup']) {
-        window.addEventListener(type, () => { window.inputs += 1; }, true);
+        window.addEventListener(type, () => {
+            window.inputs += 1;
+            window.drawsWhenHeard = window.draws;
+        }, true);
     }
     if (typeof WebGLRenderingContext === 'function') {  // a browser without WebGL has none
         const drawArrays = WebGLRenderingContext.prototype.drawArrays;

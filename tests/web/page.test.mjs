@@ -23,8 +23,9 @@ import { drawDesktopFrame } from './desktop.mjs';
 import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
     LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
-    compare, drawsOf, endSession, expectDesktopFrame, framed, lineOf, newPageOf, server, settled, sleep, startSession,
-    waitForDraws, waitForEndOrDraws, waitForLine, waitForReload, waitUntil, withPage, within,
+    compare, drawsOf, endSession, expectDesktopFrame, forgetInputs, framed, lineOf, newPageOf, server, settled, sleep,
+    startSession, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine, waitForReload, waitUntil,
+    withPage, within,
 } from './page_helpers.mjs';
 
 before(startSession);
@@ -165,25 +166,24 @@ describe(`the page in ${BROWSER}`, () => {
             ...within(LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT) }, async () => {
             await withPage('/page/index.html', { viewport: VIEWPORTS[0].viewport }, async ({ page }) => {
                 await waitForDraws(page, 1, STILL_TIMEOUT);
-                const tappedAt = await drawsOf(page);
+                await forgetInputs(page);
                 await tap(page);
                 // The next frame ends it: two more frames drawn mean that the tap was missed.
-                await waitForEndOrDraws(page, tappedAt + 2, 2 * KEY_TIMEOUT);
+                await waitForEndOrDrawsAfterInput(page, 2, 2 * KEY_TIMEOUT);
                 assert.equal(await lineOf(page), ENDED, `the line after a tap by ${by}`);
             });
         });
     }
 
-    test('goes on after a mouse click on the canvas', within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT),
+    test('goes on after a mouse click on the canvas', within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT + KEY_TIMEOUT),
         async () => {
             await withPage('/page/index.html', {}, async ({ page }) => {
                 await waitForDraws(page, 1, STILL_TIMEOUT);
                 const box = await page.$eval('#canvas', (canvas) => canvas.getBoundingClientRect().toJSON());
+                await forgetInputs(page);
                 await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-                // Three more frames, or the end that a click must not bring.
-                await waitUntil(page, 'three more frames, or the end', 3 * FRAME_TIMEOUT,
-                    ([n, ended]) => window.draws >= n + 3 || document.getElementById('line').textContent === ended,
-                    [await drawsOf(page), ENDED]);
+                // Three more frames after the page heard it, or the end that a click must not bring.
+                await waitForEndOrDrawsAfterInput(page, 3, 3 * FRAME_TIMEOUT + KEY_TIMEOUT);
                 assert.equal(await lineOf(page), RUNNING, 'the line after a click');
             });
         });
@@ -194,10 +194,11 @@ describe(`the page in ${BROWSER}`, () => {
                 await waitForDraws(page, 1, STILL_TIMEOUT);
                 const box = await page.$eval('#stop', (button) => button.getBoundingClientRect().toJSON());
                 assert.ok(box.width > 0 && box.bottom <= DESKTOP.height, 'the stop button is on screen');
-                const clickedAt = await drawsOf(page);
+                await forgetInputs(page);
                 await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-                // The next frame ends it: two more frames drawn mean that the request was missed.
-                await waitForEndOrDraws(page, clickedAt + 2, 2 * KEY_TIMEOUT);
+                // The next frame ends it: two more frames drawn after the page heard the click
+                // mean that the request was missed.
+                await waitForEndOrDrawsAfterInput(page, 2, 2 * KEY_TIMEOUT);
                 assert.equal(await lineOf(page), ENDED, 'the line after the stop button');
                 assert.equal(await page.$eval('#stop', (button) => button.hidden), true, 'no stop button after the end');
                 assert.equal(await page.evaluate(() => document.activeElement.id), 'again');

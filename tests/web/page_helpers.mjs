@@ -188,6 +188,15 @@ export const waitForLine = (page, text, timeout) => waitUntil(page, `the line ${
 // the demo was missed; the caller then checks the line.
 export const waitForEndOrDraws = (page, n, timeout) => waitUntil(page, `the end, or ${n} frames drawn`, timeout,
     ([want, ended]) => window.draws >= want || document.getElementById('line').textContent === ended, [n, ENDED]);
+// Forgets the inputs heard so far: the next one the page hears sets window.drawsWhenHeard.
+export const forgetInputs = (page) => page.evaluate(() => { window.drawsWhenHeard = null; });
+// Waits for the end, or until `n` more frames are drawn after the page heard the input sent
+// since forgetInputs(), which shows that it was missed. Frames drawn while the input was on
+// its way do not count, so a busy machine's slow driver is not taken for a miss.
+export const waitForEndOrDrawsAfterInput = (page, n, timeout) => waitUntil(page,
+    `the end, or ${n} frames drawn after the page heard the input`, timeout,
+    ([more, ended]) => document.getElementById('line').textContent === ended
+        || (window.drawsWhenHeard !== null && window.draws >= window.drawsWhenHeard + more), [n, ENDED]);
 export const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
     (want) => window.draws >= want, n);
 
