@@ -80,6 +80,13 @@ print("copyright: machine-readable, licence", licence.synopsis)' "$root/usr/shar
     [[ -z $warnings ]] || { echo "man warns: $warnings"; exit 1; }
     appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
         { echo "appstreamcli refuses the metainfo"; exit 1; }
+    # AppStream 1.0 (Debian 13) wants a home page, which 0.16 (Debian 12) does not check: the
+    # package's own.
+    local homepage
+    homepage=$(dpkg-deb -f "$deb" Homepage)
+    [[ -n $homepage ]] || { echo "the package names no Homepage"; exit 1; }
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+        { echo "the metainfo does not give the package's home page, $homepage"; exit 1; }
     stamp=$(expected_time_stamp)
     python3 -c 'import sys, tarfile
 stamp = int(sys.argv[2])
