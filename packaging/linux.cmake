@@ -85,7 +85,7 @@ textured through point sprites with a BMP picture, which can be replaced.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
-# The libraries the program links, found by dpkg-shlibdeps; and a driver to draw with.
-# cpack_project.cmake makes a missing tool an error, not a package without them.
+# The libraries the program links, as dpkg-shlibdeps finds them, and nothing else: libgl1
+# brings an OpenGL driver along (Mesa's, through libglx-mesa0). cpack_project.cmake makes a
+# missing tool an error, not a package without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri | libgl1-nvidia-glvnd-glx")

@@ -3,11 +3,13 @@
 # the installed command in a virtual X server of its own and ends it with a key press, each
 # time from elsewhere: from / by its full path and as the menu entry's Exec line names it, and
 # for an install also by a relative path from the prefix and through a symlink to it in another
-# folder. It must show its window and end with status 0 each time. The package is judged by
-# Debian's own tools: lintian, a DEP-5 parser for its copyright file, man, the desktop entry's
-# and AppStream's validators; and each of its files must carry the sources' time stamp. Every
-# wait is bounded and says what hung, well inside ctest's timeout, and the X server dies with
-# the script even when ctest kills it.
+# folder. It must show its window and end with status 0 each time. What a desktop acts on in
+# the menu entry is checked: its icon in the hicolor theme, Terminal and Categories. The
+# package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man,
+# the desktop entry's and AppStream's validators (the metainfo alone and the installed tree),
+# and dpkg-shlibdeps, whose findings must be its Depends, exactly; and each of its files must
+# carry the sources' time stamp. Every wait is bounded and says what hung, well inside
+# ctest's timeout, and the X server dies with the script even when ctest kills it.
 #   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
 #   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
 set -euo pipefail
@@ -34,13 +36,27 @@ check_layout() {
         { echo "the launcher or the program is not executable"; exit 1; }
 }
 
-# What a desktop starts for the menu entry under PREFIX: its Exec line, with the installed bin/
-# first on the PATH, as a desktop finds an installed command.
+# The value of KEY in the menu entry under PREFIX: desktop_key PREFIX KEY.
+desktop_key() {
+    sed -n "s/^$2=//p" "$1/share/applications/$APP_ID.desktop"
+}
+
+# What a desktop acts on in the menu entry under PREFIX: a valid entry, the icon it names
+# found in the hicolor theme, not in a terminal, in the Graphics menu; then what it starts, its
+# Exec line, with the installed bin/ first on the PATH, as a desktop finds an installed command.
 run_menu_entry() {
-    local prefix=$1 exec
+    local prefix=$1 exec icon
     desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" ||
         { echo "desktop-file-validate refuses the menu entry"; exit 1; }
-    exec=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$APP_ID.desktop")
+    icon=$(desktop_key "$prefix" Icon)
+    compgen -G "$prefix/share/icons/hicolor/*/apps/$icon.svg" >/dev/null ||
+        compgen -G "$prefix/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
+        { echo "the menu entry's icon, $icon, is not in the hicolor theme under $prefix"; exit 1; }
+    [[ $(desktop_key "$prefix" Terminal) == false ]] ||
+        { echo "the menu entry does not say Terminal=false: the demo needs no terminal"; exit 1; }
+    [[ ";$(desktop_key "$prefix" Categories)" == *";Graphics;"* ]] ||
+        { echo "the menu entry is not in the Graphics menu: $(desktop_key "$prefix" Categories)"; exit 1; }
+    exec=$(desktop_key "$prefix" Exec)
     [[ $exec =~ ^[a-z]+$ ]] || { echo "the menu entry's Exec line is not one command: $exec"; exit 1; }
     PATH=$prefix/bin:$PATH run_from / "$exec"
 }
@@ -80,6 +96,8 @@ print("copyright: machine-readable, licence", licence.synopsis)' "$root/usr/shar
     [[ -z $warnings ]] || { echo "man warns: $warnings"; exit 1; }
     appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
         { echo "appstreamcli refuses the metainfo"; exit 1; }
+    appstreamcli validate-tree --no-net "$root" ||
+        { echo "appstreamcli refuses the installed tree (the metainfo with its menu entry and icon)"; exit 1; }
     # AppStream 1.0 (Debian 13) wants a home page, which 0.16 (Debian 12) does not check: the
     # package's own.
     local homepage
@@ -128,10 +146,16 @@ deb)
     deb=$(ls "$work"/package/spriteburst_*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for needed in libsdl1.2debian libgl1 libglu1-mesa "libgl1-mesa-dri | libgl1-nvidia-glvnd-glx"; do
+    dpkg-deb -x "$deb" "$work/root"
+    # Exactly what Debian's own tool finds the program needs: SDL 1.2, GL and GLU among it.
+    mkdir -p "$work/shlibs/debian"
+    printf 'Source: spriteburst\n\nPackage: spriteburst\nArchitecture: any\n' >"$work/shlibs/debian/control"
+    found=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$work/root/usr/libexec/spriteburst/spriteburst" 2>/dev/null |
+        sed -n 's/^shlibs:Depends=//p')
+    [[ $depends == "$found" ]] || { echo "the package's Depends are not what dpkg-shlibdeps finds: $found"; exit 1; }
+    for needed in libsdl1.2debian libgl1 libglu1-mesa; do
         [[ ", $depends," == *", $needed"[,\ \(]* ]] || { echo "the package does not depend on $needed"; exit 1; }
     done
-    dpkg-deb -x "$deb" "$work/root"
     check_layout "$work/root/usr"
     judge_package "$deb" "$work/root"
     run_from / "$work/root/usr/bin/spriteburst"
