@@ -4,8 +4,9 @@
 #   stamp, or the version, for the scripts
 #
 # The time stamp is the one Debian's tools take: SOURCE_DATE_EPOCH when the environment sets
-# it, else the last commit's time, else (a source tree without git) the newest changelog
-# entry's date, at midnight UTC. Never the clock, so the same sources give the same bytes.
+# it, else the newest changelog entry's date, at midnight UTC, as dpkg takes it from
+# debian/changelog. Never the clock, and the same from a clone and from the released source
+# archive, which has no git, so the same sources give the same bytes.
 
 # Reads the newest entry of CHANGELOG.md in SOURCE_DIR: sets VERSION_VAR to its version,
 # DATE_VAR to its date (YYYY-MM-DD) and CHANGES_VAR to its list of changes, each an item of
@@ -86,17 +87,6 @@ function(spriteburst_source_date_epoch source_dir var)
   if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
     set(${var} $ENV{SOURCE_DATE_EPOCH} PARENT_SCOPE)
     return()
-  endif()
-  if(EXISTS ${source_dir}/.git)
-    find_program(SPRITEBURST_GIT git)
-    if(SPRITEBURST_GIT)
-      execute_process(COMMAND ${SPRITEBURST_GIT} -C ${source_dir} log -1 --format=%ct
-        OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-      if(status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
-        set(${var} ${commit_time} PARENT_SCOPE)
-        return()
-      endif()
-    endif()
   endif()
   spriteburst_read_changelog(${source_dir} version date changes)
   spriteburst_date_to_epoch(${date} seconds)

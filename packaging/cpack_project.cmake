@@ -1,6 +1,6 @@
 # Read by cpack before it makes a package. Every file in the package carries the sources'
-# time stamp (release_info.cmake's rule: the last commit's time), not the clock's, so that
-# the same sources give the same package. Without the file utility or dpkg-shlibdeps,
+# time stamp (release_info.cmake's rule: the newest changelog entry's day), not the clock's,
+# so that the same sources give the same package. Without the file utility or dpkg-shlibdeps,
 # CPack's Debian generator fails with no hint, or quietly declares none of the libraries
 # the program needs; so either is an error here, naming the Debian package to install.
 include(${CPACK_SPRITEBURST_SOURCE_DIR}/cmake/release_info.cmake)

@@ -62,12 +62,10 @@ run_menu_entry() {
 }
 
 # The time stamp every file of the package must carry, as Debian's tools take it: from the
-# environment, the last commit, or the newest changelog entry's day.
+# environment, else the newest changelog entry's day at midnight UTC.
 expected_time_stamp() {
     if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
         echo "$SOURCE_DATE_EPOCH"
-    elif git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
-        git -C "$source_dir" log -1 --format=%ct
     else
         date -u -d "$(sed -n 's/^## [0-9.]* - //p' "$source_dir/CHANGELOG.md" | head -n 1)" +%s
     fi
