@@ -3,7 +3,7 @@
 
 #include "SDL.h"
 
-bool drainEvents()
+bool quitRequested()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -1,7 +1,7 @@
 // The event drain at the top of every frame.
 #pragma once
 
-// Polls SDL's queue until it is empty. Returns true as soon as it meets a key press or a
-// close request, leaving whatever is queued behind it untouched; every other event is
-// discarded.
-bool drainEvents();
+// Whether the user asks the demo to end: drains SDL's queue, polling it until it is empty,
+// and returns true as soon as it meets a key press or a close request, leaving whatever is
+// queued behind it untouched; every other event is discarded.
+bool quitRequested();

@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
         std::exit(EXIT_FAILURE);
     }
     for (;;) {
-        if (drainEvents()) {
+        if (quitRequested()) {
             SDL_Quit();
             std::exit(EXIT_SUCCESS);
         }

@@ -45,7 +45,7 @@ void endDemo()
 
 void runWebFrame()
 {
-    if (drainEvents() || endedByThePage) {
+    if (quitRequested() || endedByThePage) {
         endDemo();
         return;
     }

@@ -43,7 +43,7 @@ TEST_F(EventDrain, EndsOnAKeyPressOrACloseRequest)
 {
     for (const Uint8 type : {SDL_KEYDOWN, SDL_QUIT}) {
         push(type);
-        EXPECT_TRUE(drainEvents()) << "event type " << int(type);
+        EXPECT_TRUE(quitRequested()) << "event type " << int(type);
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(EventDrain, OtherEventsAreDiscarded)
     for (const Uint8 type :
          {SDL_KEYUP, SDL_MOUSEMOTION, SDL_ACTIVEEVENT, SDL_MOUSEBUTTONDOWN, SDL_VIDEOEXPOSE}) {
         push(type);
-        EXPECT_FALSE(drainEvents()) << "event type " << int(type);
+        EXPECT_FALSE(quitRequested()) << "event type " << int(type);
         EXPECT_EQ(queued(SDL_ALLEVENTS), 0) << "event type " << int(type);
     }
 }
@@ -63,7 +63,7 @@ TEST_F(EventDrain, KeyPressBehindOtherEventsEndsTheSameDrain)
     push(SDL_KEYUP);
     push(SDL_ACTIVEEVENT);
     push(SDL_KEYDOWN);
-    EXPECT_TRUE(drainEvents());
+    EXPECT_TRUE(quitRequested());
 }
 
 TEST_F(EventDrain, EventsBehindTheEndAreNotLookedAt)
@@ -71,7 +71,7 @@ TEST_F(EventDrain, EventsBehindTheEndAreNotLookedAt)
     push(SDL_QUIT);
     push(SDL_MOUSEMOTION);
     push(SDL_KEYUP);
-    EXPECT_TRUE(drainEvents());
+    EXPECT_TRUE(quitRequested());
     EXPECT_EQ(queued(SDL_MOUSEMOTIONMASK), 1);
     EXPECT_EQ(queued(SDL_KEYUPMASK), 1);
 }

@@ -49,7 +49,7 @@ function bmp24(width, height, colourAt) {
 // - 512 x 256: a glow in the top left quarter, striped every two columns in green. It is
 //   neither symmetric, which shows the picture's orientation on the sprites, nor as small as
 //   any sprite (255 px at most), which shows the filter that shrinks it.
-export const PICTURES = [
+export const PICTURE_VARIANTS = [
     { variant: 'small', what: 'a 3 x 2 picture', frame: 30, bytes: bmp24(3, 2, (x, y) => [
         [[255, 0, 0], [0, 255, 0], [0, 0, 255]], [[255, 255, 255], [255, 255, 0], [0, 255, 255]]][y][x]) },
     { variant: 'wide', what: 'a 512 x 256 picture with its glow in a corner', frame: 150, bytes: bmp24(512, 256,
@@ -111,7 +111,7 @@ const FOLDERS = {
     missing: { picture: null },
     unanswered: { picture: 'unanswered' },
     damaged: { picture: Buffer.from('not a picture at all\n') },
-    ...Object.fromEntries(PICTURES.map(({ variant, bytes }) => [variant, { picture: bytes }])),
+    ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { picture: bytes }])),
 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const CHARSET = '<meta charset="utf-8">';

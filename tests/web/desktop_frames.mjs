@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { FRAMES, PICTURES } from './browser.mjs';
+import { FRAMES, PICTURE_VARIANTS } from './browser.mjs';
 import { drawDesktopFrame } from './desktop.mjs';
 
 const [tool, pictureFolder, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -14,7 +14,7 @@ mkdirSync(out, { recursive: true });
 for (const n of FRAMES) {
     drawDesktopFrame(tool, pictureFolder, n, path.join(out, `desktop-${n}.ppm`));
 }
-for (const { variant, frame, bytes } of PICTURES) {
+for (const { variant, frame, bytes } of PICTURE_VARIANTS) {
     const folder = mkdtempSync(path.join(os.tmpdir(), `spriteburst-${variant}-`));
     try {
         writeFileSync(path.join(folder, 'particle.bmp'), bytes);
@@ -24,4 +24,4 @@ for (const { variant, frame, bytes } of PICTURES) {
     }
 }
 console.log(`Drew the desktop frames ${FRAMES.join(', ')} and ` +
-    `${PICTURES.map(({ what, frame }) => `${what}'s frame ${frame}`).join(', ')} in ${out}`);
+    `${PICTURE_VARIANTS.map(({ what, frame }) => `${what}'s frame ${frame}`).join(', ')} in ${out}`);

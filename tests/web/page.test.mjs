@@ -9,8 +9,8 @@
 // plain static server. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit),
 // SPRITEBURST_PAGE the built page's folder, SPRITEBURST_DESKTOP_FRAMES the folder that
 // desktop_frames.mjs drew the desktop's frames into, and SPRITEBURST_DESKTOP_FRAME and
-// SPRITEBURST_PICTURES desktop_frame and the folder of its picture, for a frame known only
-// once the page has drawn it.
+// SPRITEBURST_PICTURE_FOLDER desktop_frame and the folder of its picture, for a frame known
+// only once the page has drawn it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync } from 'node:fs';
@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { FRAMES, LAUNCH_TIMEOUT, PICTURES, launch } from './browser.mjs';
+import { FRAMES, LAUNCH_TIMEOUT, PICTURE_VARIANTS, launch } from './browser.mjs';
 import { drawDesktopFrame } from './desktop.mjs';
 import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
@@ -391,7 +391,7 @@ describe(`the page in ${BROWSER}`, () => {
         }
     });
 
-    for (const { variant, what, frame } of PICTURES) {
+    for (const { variant, what, frame } of PICTURE_VARIANTS) {
         test(`draws ${what} as the desktop program does (frame ${frame})`, within(LOAD_TIMEOUT, STILL_TIMEOUT),
             async () => {
                 await withPage(`/${variant}/index.html?frames=${frame}`, {}, async ({ page }) => {

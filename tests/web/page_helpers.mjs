@@ -14,7 +14,7 @@ export const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
 export const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
 export const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
 export const DESKTOP_FRAME = process.env.SPRITEBURST_DESKTOP_FRAME;
-export const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURES;
+export const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURE_FOLDER;
 export const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
 // Only Chromium's remote protocol emulates a touch screen; Firefox's and WebKit's cannot.
 export const TOUCH = BROWSER === 'chromium';
