@@ -32,6 +32,10 @@ resources=$(wrestool -l "$exe")
 for type in icon group_icon version; do
     grep -q "type=$type " <<<"$resources" || { echo "spriteburst.exe has no $type resource: $resources"; exit 1; }
 done
+# The name that SDL 1.2 loads its window's icon by, for the title bar, the taskbar and Alt+Tab
+# (resource names are stored in capitals, and found whatever their case).
+grep -qi "^--type=14 --name='SDL_app' " <<<"$resources" ||
+    { echo "spriteburst.exe's icon is not named SDL_app, the one SDL gives its window: $resources"; exit 1; }
 file_version=$(wrestool -x --raw --type=version "$exe" | strings -el | sed -n '/^FileVersion$/{n;p}')
 [[ $file_version == "$version" ]] ||
     { echo "spriteburst.exe's version resource says ${file_version:-nothing}, the changelog $version"; exit 1; }

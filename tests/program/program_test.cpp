@@ -5,6 +5,7 @@
 // scripts/test-windows names it.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,11 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
+#include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/bmp_builder.h"
@@ -163,6 +166,40 @@ protected:
         return "";
     }
 
+    // The images of the window's icon as X has them (_NET_WM_ICON), once its program has set
+    // them: each is its width, its height, then its pixels as ARGB. None when time runs out.
+    std::vector<std::vector<unsigned long>> iconImagesOf(Window window)
+    {
+        const Atom netWmIcon = XInternAtom(display_, "_NET_WM_ICON", False);
+        const auto deadline = std::chrono::steady_clock::now() + ICON_NAME_TIMEOUT;
+        std::vector<std::vector<unsigned long>> images;
+        do {
+            Atom type;
+            int format;
+            unsigned long count, left;
+            unsigned char *data = nullptr;
+            if (XGetWindowProperty(display_, window, netWmIcon, 0, 1 << 20, False, XA_CARDINAL, &type,
+                                   &format, &count, &left, &data) == Success &&
+                data != nullptr) {
+                const unsigned long *values = reinterpret_cast<const unsigned long *>(data);
+                for (unsigned long at = 0; at + 2 <= count;) {
+                    const unsigned long size = 2 + values[at] * values[at + 1];
+                    if (at + size > count) {
+                        break;
+                    }
+                    images.emplace_back(values + at, values + at + size);
+                    at += size;
+                }
+                XFree(data);
+                if (!images.empty()) {
+                    return images;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return images;
+    }
+
     // The window's centre in root coordinates.
     void centreOf(Window window, int &x, int &y)
     {
@@ -237,6 +274,53 @@ TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
         EXPECT_EQ(iconNameOf(window), CAPTION)
             << "(\"\": no icon name within " << ICON_NAME_TIMEOUT.count() << " s)";
     }
+}
+
+// SDL 1.2 on Windows gives its window the icon resource named SDL_app, which Wine passes on to
+// X: every size of it must be ours, as rsvg-convert draws the menu entry's SVG at that size,
+// not Wine's own default. (On X, SDL sets no icon: the menu entry names it.)
+TEST_P(WholeProgram, ItsWindowShowsItsOwnIcon)
+{
+    if (!GetParam().windows) {
+        GTEST_SKIP() << "on X the desktop takes the icon from the menu entry";
+    }
+    auto program = start();
+    const Window window = waitForWindow(*program);
+    ASSERT_NE(window, 0u);
+    const auto images = iconImagesOf(window);
+    ASSERT_FALSE(images.empty()) << "no _NET_WM_ICON within " << ICON_NAME_TIMEOUT.count() << " s";
+    for (const auto &image : images) {
+        const unsigned long width = image[0], height = image[1];
+        const std::string draw = "rsvg-convert -w " + std::to_string(width) + " -h " +
+                                 std::to_string(height) + " '" ICON_SVG "' | convert png:- -depth 8 rgba:-";
+        std::string ours;
+        FILE *drawn = popen(draw.c_str(), "r");
+        ASSERT_NE(drawn, nullptr);
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, drawn)) > 0;) {
+            ours.append(buffer, n);
+        }
+        pclose(drawn);
+        ASSERT_EQ(ours.size(), width * height * 4) << draw;
+        // Both over black, as alpha blending would show them; the mean difference of a channel.
+        double difference = 0.0;
+        for (unsigned long i = 0; i < width * height; ++i) {
+            const unsigned long argb = image[2 + i];
+            const unsigned char *rgba = reinterpret_cast<const unsigned char *>(&ours[i * 4]);
+            for (int channel = 0; channel < 3; ++channel) {
+                const double shown =
+                    static_cast<double>(((argb >> (16 - 8 * channel)) & 0xFF) * ((argb >> 24) & 0xFF)) /
+                    255.0;
+                const double drawnOverBlack = rgba[channel] * rgba[3] / 255.0;
+                difference += std::fabs(shown - drawnOverBlack);
+            }
+        }
+        difference /= static_cast<double>(width * height * 3);
+        EXPECT_LT(difference, 8.0) << "the " << width << " x " << height << " icon differs from ours by "
+                                   << difference << " a channel on average";
+    }
+    pressKey(window, "q");
+    EXPECT_EQ(program->waitForExit(), 0) << output(*program);
 }
 
 TEST_P(WholeProgram, KeyPressEndsItWithStatusZero)
