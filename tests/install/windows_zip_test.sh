@@ -36,6 +36,9 @@ done
 # (resource names are stored in capitals, and found whatever their case).
 grep -qi "^--type=14 --name='SDL_app' " <<<"$resources" ||
     { echo "spriteburst.exe's icon is not named SDL_app, the one SDL gives its window: $resources"; exit 1; }
+# SDL linked in, not a DLL: the program exports nothing.
+exports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n '/^The Export Tables/,/^$/p')
+[[ -z $exports ]] || { echo "spriteburst.exe exports functions: $exports"; exit 1; }
 file_version=$(wrestool -x --raw --type=version "$exe" | strings -el | sed -n '/^FileVersion$/{n;p}')
 [[ $file_version == "$version" ]] ||
     { echo "spriteburst.exe's version resource says ${file_version:-nothing}, the changelog $version"; exit 1; }
