@@ -21,10 +21,12 @@ add_custom_command(OUTPUT spriteburst.ico
   COMMENT "Drawing the program's icon")
 add_custom_target(windows_icon DEPENDS spriteburst.ico)
 
+set(SPRITEBURST_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.manifest)
+configure_file(spriteburst.manifest.in ${SPRITEBURST_MANIFEST} @ONLY)
 configure_file(spriteburst.rc.in spriteburst.rc @ONLY)
 target_sources(spriteburst PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/spriteburst.rc TARGET_DIRECTORY spriteburst
-  PROPERTIES OBJECT_DEPENDS ${SPRITEBURST_ICO})
+  PROPERTIES OBJECT_DEPENDS "${SPRITEBURST_ICO};${SPRITEBURST_MANIFEST}")
 add_dependencies(spriteburst windows_icon)
 
 # What is linked into the .exe asks for its licence to travel with it: SDL 1.2's LGPL, with

@@ -36,6 +36,25 @@ done
 # (resource names are stored in capitals, and found whatever their case).
 grep -qi "^--type=14 --name='SDL_app' " <<<"$resources" ||
     { echo "spriteburst.exe's icon is not named SDL_app, the one SDL gives its window: $resources"; exit 1; }
+# The manifest Windows reads before it runs the program, read as XML: no administrator rights,
+# Windows 7 to 11 (their compatibility ids, as Microsoft publishes them), aware of the DPI.
+wrestool -x --raw --type=24 --name=1 "$exe" | python3 -c 'import sys
+import xml.etree.ElementTree as ET
+root = ET.fromstring(sys.stdin.buffer.read())
+v1, v3 = "urn:schemas-microsoft-com:asm.v1", "urn:schemas-microsoft-com:asm.v3"
+compat = "urn:schemas-microsoft-com:compatibility.v1"
+settings = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+levels = [e.get("level") for e in root.iter(f"{{{v3}}}requestedExecutionLevel")]
+systems = {e.get("Id").lower() for e in root.iter(f"{{{compat}}}supportedOS")}
+dpi = [e.text for e in root.iter(f"{{{settings}}}dpiAware")]
+wanted = {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10 and 11"}
+faults = [] if root.tag == f"{{{v1}}}assembly" else ["it is not an assembly"]
+faults += [] if levels == ["asInvoker"] else [f"its execution level is {levels}"]
+faults += [f"Windows {name} is not among its systems" for id, name in wanted.items() if id not in systems]
+faults += [] if dpi == ["true"] else [f"it declares DPI awareness {dpi}"]
+sys.exit("spriteburst.exe'"'"'s manifest: " + "; ".join(faults) if faults else 0)' || exit 1
+
 # SDL linked in, not a DLL: the program exports nothing.
 exports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n '/^The Export Tables/,/^$/p')
 [[ -z $exports ]] || { echo "spriteburst.exe exports functions: $exports"; exit 1; }
