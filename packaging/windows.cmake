@@ -41,6 +41,15 @@ foreach(file ${sdl_licence} ${sdl_version_file} ${mingw_notices})
   endif()
 endforeach()
 file(STRINGS ${sdl_version_file} SPRITEBURST_SDL_VERSION LIMIT_COUNT 1)
+# SDL's source package, as the release publishes it beside the zip, one file a line.
+file(GLOB sdl_source_files RELATIVE ${SPRITEBURST_SDL_PREFIX}/share/licences/SDL/source
+  ${SPRITEBURST_SDL_PREFIX}/share/licences/SDL/source/libsdl1.2_*)
+list(SORT sdl_source_files)
+if(NOT sdl_source_files MATCHES "\\.dsc")
+  message(FATAL_ERROR "The Windows zip names SDL's source package, which scripts/build-windows keeps in "
+    "${SPRITEBURST_SDL_PREFIX}/share/licences/SDL/source: it is not there")
+endif()
+list(JOIN sdl_source_files "\n    " SPRITEBURST_SDL_SOURCE_FILES)
 
 # Text for Windows users, with the line ends Notepad has always shown, gathered afresh in zip/
 # at each configure, so that a text no longer written is no longer packaged.
