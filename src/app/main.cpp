@@ -7,6 +7,7 @@
 
 #include "demo.h"
 #include "events.h"
+#include "failure_notice.h"
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     if (!startUp(error, sizeof error)) {
         SDL_Quit();  // first: a text-mode video driver clears its screen as it ends
         std::printf("%s\n", error);
+        std::fflush(stdout);  // out before the message box waits for the user
+        showFailureNotice(error);
         std::exit(EXIT_FAILURE);
     }
     for (;;) {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,15 +104,13 @@ protected:
         std::string executable = SPRITEBURST_EXE;
         std::string buildFolder = PROGRAM_DIR;
         if (GetParam().windows) {
-            // SDL's start-up code on Windows sends standard output to stdout.txt beside the
-            // executable, so every run gets a copy of the executable in a folder of its own.
-            buildFolder = windowsExecutable().substr(0, windowsExecutable().rfind('/'));
-            runFolder_.reset(new Folder());
-            executable = runFolder_->path() + "/spriteburst.exe";
-            std::ifstream in(windowsExecutable(), std::ios::binary);
-            std::ofstream(executable, std::ios::binary) << in.rdbuf();
+            executable = windowsExecutable();
+            buildFolder = executable.substr(0, executable.rfind('/'));
             options.wrapper = {"wine"};
             options.videoDriver = videoDriver;
+            // Wine's trace of the message boxes it builds, with their text, on standard error.
+            options.environment = {"WINEDEBUG=-all,+msgbox"};
+            options.errorFile = wineLog_.path() + "/wine.log";
         } else {
             options.videoDriver = videoDriver.empty() && !noDisplay ? "x11" : videoDriver;
         }
@@ -121,19 +118,41 @@ protected:
         return std::unique_ptr<Program>(new Program(executable, options));
     }
 
-    // What the program wrote on standard output: from stdout.txt on Windows, with its line
-    // ends as Unix writes them.
+    // What the program wrote on standard output, with its line ends as Unix writes them.
     std::string output(Program &program)
     {
-        std::string text = program.output();
-        if (runFolder_) {
-            for (const char c : runFolder_->read("stdout.txt")) {
-                if (c != '\r') {
-                    text += c;
-                }
+        std::string text;
+        for (const char c : program.output()) {
+            if (c != '\r') {
+                text += c;
             }
         }
         return text;
+    }
+
+    // Waits for the end of a program whose start fails and returns its status. On Windows it
+    // shows its message in a message box first and waits for the user: the box, found by its
+    // title, is closed with Enter, and its text kept in `messageBoxText_`.
+    int waitForFailedStart(Program &program)
+    {
+        if (GetParam().windows) {
+            const Window box = ::waitForWindow(display_, program, "spriteburst", WINDOW_TIMEOUT);
+            if (box == 0) {
+                ADD_FAILURE() << "no message box titled \"spriteburst\" within " << WINDOW_TIMEOUT.count()
+                              << " s; the program " << (program.running() ? "still runs" : "has ended");
+                return -1;
+            }
+            const std::string trace = wineLog_.read("wine.log");
+            const std::string marker = "trace:msgbox:MSGBOX_OnInit L\"";
+            const size_t at = trace.rfind(marker);
+            messageBoxText_ =
+                at == std::string::npos
+                    ? ""
+                    : trace.substr(at + marker.size(), trace.find("\"\n", at) - at - marker.size());
+            EXPECT_TRUE(program.running()) << "the program did not wait for the message box to be closed";
+            pressKey(box, "Return");
+        }
+        return program.waitForExit();
     }
 
     // The program's window, once it is viewable; 0, with a failure that says what was seen,
@@ -257,7 +276,8 @@ protected:
 
     std::unique_ptr<Xvfb> server_;
     Display *display_ = nullptr;
-    std::unique_ptr<Folder> runFolder_;  // the Windows build's copy, and its stdout.txt
+    Folder wineLog_;              // Wine's standard error, with its trace of message boxes
+    std::string messageBoxText_;  // the text of the last message box closed
 };
 
 TEST_P(WholeProgram, OpensItsWindowWithTheCaption)
@@ -389,7 +409,7 @@ TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
     for (const Case &c :
          {Case{"no-such-driver", "Error SDL_Init : "}, Case{"dummy", "Error SDL_SetVideoMode : "}}) {
         auto program = start("", c.videoDriver);
-        EXPECT_EQ(program->waitForExit(), 1) << c.videoDriver;
+        EXPECT_EQ(waitForFailedStart(*program), 1) << c.videoDriver;
         const std::string said = output(*program);
         EXPECT_EQ(said.rfind(c.prefix, 0), 0u) << c.videoDriver << ": " << said;
         EXPECT_GT(said.size(), c.prefix.size() + 1) << c.videoDriver << ": SDL's text is missing: " << said;
@@ -434,12 +454,24 @@ TEST_P(WholeProgram, WithNoDisplayObeysTheVideoDriverTheUserNames)
     EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: No such file or directory.\n");
 }
 
+// Started in another folder, as a shortcut with another working folder starts it. On Windows
+// the message also shows in a message box, and nothing is written beside the program.
 TEST_P(WholeProgram, WithoutItsPictureSaysSoAndEndsWithStatusOne)
 {
+    const std::string message = "Failed to open DIB file particle.bmp: No such file or directory.";
     Folder empty;
     auto program = start(empty.path());
-    EXPECT_EQ(program->waitForExit(), 1);
-    EXPECT_EQ(output(*program), "Failed to open DIB file particle.bmp: No such file or directory.\n");
+    EXPECT_EQ(waitForFailedStart(*program), 1);
+    EXPECT_EQ(output(*program), message + "\n");
+    if (GetParam().windows) {
+        EXPECT_EQ(messageBoxText_, message) << "the message box's text, as Wine traced it";
+        const std::string besideIt = windowsExecutable().substr(0, windowsExecutable().rfind('/'));
+        for (const std::string &file : {besideIt + "/stdout.txt", besideIt + "/stderr.txt",
+                                        empty.path() + "/stdout.txt", empty.path() + "/stderr.txt"}) {
+            struct stat status;
+            EXPECT_NE(stat(file.c_str(), &status), 0) << file << " was written";
+        }
+    }
 }
 
 TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
@@ -463,7 +495,7 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         Folder folder;
         folder.write("particle.bmp", c.bytes);
         auto program = start(folder.path());
-        EXPECT_EQ(program->waitForExit(), 1) << c.name;
+        EXPECT_EQ(waitForFailedStart(*program), 1) << c.name;
         EXPECT_EQ(output(*program), c.message) << c.name;
     }
 }

@@ -34,6 +34,13 @@ Program::Program(const std::string &executable, const ProgramOptions &options)
     if (pid_ == 0) {
         endWithParent(SIGKILL, parent);
         dup2(out[1], STDOUT_FILENO);
+        if (!options.errorFile.empty()) {
+            const int error = open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (error >= 0) {
+                dup2(error, STDERR_FILENO);
+                close(error);
+            }
+        }
         close(out[0]);
         close(out[1]);
         if (options.display.empty()) {

@@ -19,6 +19,7 @@ struct ProgramOptions {
     std::string libraryPath;               // LD_LIBRARY_PATH, when not empty
     std::vector<std::string> wrapper;      // a command that runs the program, such as a tracer
     std::vector<std::string> environment;  // NAME=VALUE settings besides
+    std::string errorFile;                 // where standard error goes, when not empty
     std::vector<std::string> arguments;
 };
 
