@@ -7,7 +7,9 @@ What the page needs of a server, which any other static server should give it to
 - gzip for the script, the wasm, the page and the picture, when the browser accepts it
   (compressed once per version of each file, in memory);
 - caching with revalidation: the file names carry no version, so every answer says
-  Cache-Control: no-cache with its Last-Modified date, and an unchanged file costs a 304.
+  Cache-Control: no-cache with its Last-Modified date, and an unchanged file costs a 304;
+- and it runs under a strict Content-Security-Policy, which this server sends: nothing
+  inline, nothing from elsewhere, WebAssembly compiled but no script evaluated from text.
 
     serve.py FOLDER PORT    (port 0: any free port; the first line printed names it)
 """
@@ -20,9 +22,12 @@ import sys
 from email.utils import parsedate_to_datetime
 
 COMPRESSED = {'.html', '.js', '.wasm', '.bmp', '.css', '.json', '.svg', '.txt'}
+CONTENT_SECURITY_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+                           "img-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'")
 TYPES = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
     '.bmp': 'image/bmp',
 }
@@ -35,6 +40,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('Content-Security-Policy', CONTENT_SECURITY_POLICY)
         super().end_headers()
 
     def send_head(self):

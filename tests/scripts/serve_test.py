@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/lib/serve.py, asked as a browser asks: gzip when accepted and only then, the
-page's MIME types, no-cache with Last-Modified and a 304 for an unchanged file, and a 404.
+page's MIME types, no-cache with Last-Modified and a 304 for an unchanged file, a 404, and
+a strict Content-Security-Policy on every answer.
     serve_test.py SOURCE_DIR"""
 import gzip
 import os
@@ -15,6 +16,7 @@ SERVER = os.path.join(sys.argv.pop(1), 'scripts', 'lib', 'serve.py')
 FILES = {
     'index.html': b'<!DOCTYPE html><title>page</title>' * 40,
     'spriteburst.js': b'console.log("script");' * 40,
+    'page.css': b'html { background: #000; }' * 40,
     'spriteburst.wasm': b'\0asm\1\0\0\0' + bytes(range(256)) * 8,
     'particle.bmp': b'BM' + bytes(1000),
 }
@@ -48,6 +50,7 @@ class Served(unittest.TestCase):
     def test_each_file_comes_compressed_with_its_type(self):
         for path, name, kind in [('', 'index.html', 'text/html; charset=utf-8'),
                                  ('spriteburst.js', 'spriteburst.js', 'text/javascript; charset=utf-8'),
+                                 ('page.css', 'page.css', 'text/css; charset=utf-8'),
                                  ('spriteburst.wasm', 'spriteburst.wasm', 'application/wasm'),
                                  ('particle.bmp', 'particle.bmp', 'image/bmp')]:
             with self.subTest(path=path):
@@ -74,6 +77,17 @@ class Served(unittest.TestCase):
                 status, _, body = self.get('spriteburst.js', **{'Accept-Encoding': encoding,
                                                                 'If-Modified-Since': headers['Last-Modified']})
                 self.assertEqual((status, body), (304, b''))
+
+    def test_every_answer_forbids_what_is_inline_or_from_elsewhere(self):
+        for path in ['', 'spriteburst.js', 'missing.wasm']:
+            with self.subTest(path=path):
+                _, headers, _ = self.get(path, **{'Accept-Encoding': 'gzip'})
+                policy = {directive.split()[0]: directive.split()[1:]
+                          for directive in headers['Content-Security-Policy'].split(';') if directive.strip()}
+                self.assertEqual(policy['default-src'], ["'self'"])
+                self.assertEqual(policy['script-src'], ["'self'", "'wasm-unsafe-eval'"])
+                self.assertEqual(policy['style-src'], ["'self'"])
+                self.assertEqual(policy['object-src'], ["'none'"])
 
     def test_a_missing_file_is_404(self):
         status, _, _ = self.get('missing.wasm', **{'Accept-Encoding': 'gzip'})

@@ -62,7 +62,8 @@ export const PICTURE_VARIANTS = [
 
 // The tests' own script, which the test server puts first in the page, so that it runs before
 // the page's scripts in every browser: it counts the page's drawArrays calls, one a frame, in
-// window.draws, records the page's uncaught errors and console errors in window.pageErrors,
+// window.draws, records the page's uncaught errors, console errors and violations of the
+// content security policy in window.pageErrors,
 // counts the unload listeners added to the window in window.unloadListeners, and counts the
 // key and pointer releases the page hears in window.inputs, before any listener of its own,
 // noting in window.drawsWhenHeard how many frames were drawn when it heard the last one.
@@ -96,6 +97,8 @@ export function prelude() {
         }
     });
     window.addEventListener('unhandledrejection', (event) => window.pageErrors.push(`page error: ${event.reason}`));
+    document.addEventListener('securitypolicyviolation', (event) => window.pageErrors.push(
+        `policy violation: ${event.violatedDirective} refuses ${event.blockedURI || 'an inline one'}`));
     const consoleError = console.error;
     console.error = (...args) => {
         window.pageErrors.push(`console error: ${args.join(' ')}`);
@@ -113,14 +116,19 @@ const FOLDERS = {
     damaged: { picture: Buffer.from('not a picture at all\n') },
     ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { picture: bytes }])),
 };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+// The strict policy a careful publisher serves the page with: nothing inline, nothing from
+// elsewhere, and WebAssembly compiled but no script evaluated from a string.
+export const CONTENT_SECURITY_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+    "style-src 'self'; img-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'";
 const CHARSET = '<meta charset="utf-8">';
+const PRELUDE_PATH = '/prelude.js';  // a script of its own, as the policy forbids inline ones
 function addPrelude(html) {
     const text = html.toString('utf8');
     if (!text.includes(CHARSET)) {
         throw new Error(`the page has no ${CHARSET} to put the tests' prelude after`);
     }
-    return Buffer.from(text.replace(CHARSET, `${CHARSET}\n<script>(${prelude})();</script>`));
+    return Buffer.from(text.replace(CHARSET, `${CHARSET}\n<script src="${PRELUDE_PATH}"></script>`));
 }
 // The page's files, served from 127.0.0.1 on a free port, in each of the FOLDERS above, as
 // /FOLDER/NAME. With `withPrelude` true each page gets the prelude above; `extra` maps more
@@ -134,6 +142,8 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
         let body = null;
         if (pathname in extra) {
             body = readFileSync(extra[pathname]);
+        } else if (withPrelude && pathname === PRELUDE_PATH) {
+            body = Buffer.from(`(${prelude})();\n`);
         } else if (served !== null && name === 'particle.bmp' && served.picture !== undefined) {
             if (served.picture === 'unanswered') {
                 request.socket.destroy();
@@ -154,7 +164,11 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(pathname)] || 'application/octet-stream' });
+        response.writeHead(200, {
+            'Content-Type': TYPES[path.extname(pathname)] || 'application/octet-stream',
+            // The page's own files under the policy; the tests' helper pages (extra) are not the page.
+            ...(pathname in extra ? {} : { 'Content-Security-Policy': CONTENT_SECURITY_POLICY }),
+        });
         response.end(body);
     });
     server.requested = [];  // every path asked for, in order

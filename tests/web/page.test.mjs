@@ -453,7 +453,11 @@ describe(`the page in ${BROWSER}`, () => {
         await withPage('/page/index.html', { errorsUnchecked: 'it throws one on purpose' }, async ({ page }) => {
             await waitForDraws(page, 1, STILL_TIMEOUT);
             // The error's listeners run as it leaves the timer, before the page can be read again.
-            await page.addScriptTag({ content: 'setTimeout(() => { window.thrown = true; throw new Error("something broke"); });' });
+            await page.evaluate(() => {
+                const script = document.createElement('script');
+                script.src = '/throws.js';
+                document.head.append(script);
+            });
             await waitUntil(page, 'the error to be thrown', KEY_TIMEOUT, () => window.thrown === true);
             assert.match(await lineOf(page), /^The demo stopped on an error: .*something broke/);
         });
@@ -464,7 +468,8 @@ describe(`the page in ${BROWSER}`, () => {
 // no file that names the build's folder or the sources' (a cache, a path in a script), and none
 // marked executable.
 test('the site holds only what a static host publishes', () => {
-    const published = ['LICENSE.txt', 'index.html', 'particle.bmp', 'spriteburst.js', 'spriteburst.wasm'];
+    const published = ['LICENSE.txt', 'index.html', 'page.css', 'page.js', 'particle.bmp', 'spriteburst.js',
+        'spriteburst.wasm'];
     assert.deepEqual(readdirSync(PAGE_FOLDER).sort(), published);
     const sources = realpathSync(new URL('../..', import.meta.url));
     const build = realpathSync(path.dirname(PAGE_FOLDER));

@@ -63,7 +63,10 @@ let browser;
 export async function startSession() {
     assert.ok(PAGE_FOLDER, 'SPRITEBURST_PAGE names no page: configure with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
     server = await serve(PAGE_FOLDER, { withPrelude: true,
-        extra: { '/frame.html': new URL('frame.html', import.meta.url).pathname } });
+        extra: {
+            '/frame.html': new URL('frame.html', import.meta.url).pathname,
+            '/throws.js': new URL('throws.js', import.meta.url).pathname,
+        } });
     base = `http://127.0.0.1:${server.address().port}`;
     browser = await launch(BROWSER);
 }

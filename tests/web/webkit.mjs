@@ -147,11 +147,6 @@ function newPage(session) {
                 await sleep(polling);
             }
         },
-        addScriptTag: ({ content }) => evaluate(session, (text) => {
-            const script = document.createElement('script');
-            script.textContent = text;
-            document.head.append(script);
-        }, content),
         title: () => command(`${session}/title`, 'GET'),
         async $(selector) {
             return {

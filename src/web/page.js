@@ -1,0 +1,222 @@
+// The page around spriteburst.js. It fetches particle.bmp before the demo starts, passes
+// ?frames=N on (a still: frame N drawn at once, then left as after a key), lets a tap end
+// the demo on a touch screen, pauses through a lost WebGL context, and says on its one line
+// what ends the demo, how it ended, or why it could not start or go on.
+var line = document.getElementById('line');
+var stage = document.getElementById('stage');
+var canvas = document.getElementById('canvas');
+var again = document.getElementById('again');
+var stopButton = document.getElementById('stop');
+var animate = document.getElementById('animate');
+var state = 'loading';  // then 'running', 'lost', 'ended' or 'failed'
+var lastPrinted = '';
+var fetchProblem = '';
+
+// What ends the demo on this device: a key, a tap, or either.
+var touchOnly = matchMedia('(hover: none) and (pointer: coarse)').matches;
+var touch = touchOnly || navigator.maxTouchPoints > 0;
+var howToEnd = touchOnly ? 'A tap ends the demo.' : touch ? 'Any key or a tap ends the demo.' : 'Any key ends the demo.';
+
+function say(text) { line.textContent = text; }
+function stop(text) {
+  if (state !== 'ended') {
+    state = 'failed';
+    say(text);
+    stopButton.hidden = true;
+  }
+}
+
+function layout() {
+  // The stage's own fractional size: clientWidth and clientHeight round, up as well.
+  var box = stage.getBoundingClientRect();
+  var width = Math.min(box.width, box.height * 4 / 3);
+  width = Math.max(0, Math.floor(width));
+  stage.style.setProperty('--canvas-width', width + 'px');
+  stage.style.setProperty('--canvas-height', Math.floor(width * 3 / 4) + 'px');
+}
+new ResizeObserver(layout).observe(stage);
+layout();
+
+// A tap is a key press without a keyboard; a mouse click does nothing, as on the desktop.
+document.addEventListener('pointerdown', function (event) {
+  if (state === 'running' && (event.pointerType === 'touch' || event.pointerType === 'pen')) {
+    Module._endAsAKeyWould();
+  }
+});
+// Keys stay the browser's (Tab, F5, shortcuts). While the demo runs, SDL's listener sees
+// each key, which may end the demo, but its preventDefault does nothing; once the demo has
+// ended or failed, keys no longer reach SDL at all. A key pressed while the demo loads,
+// before SDL listens, is kept: the demo ends after its first frame, and the line says so.
+var keyWhileLoading = false;
+['keydown', 'keyup', 'keypress'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    if (state === 'loading') {
+      if (type === 'keydown') {
+        keyWhileLoading = true;
+        say('A key was pressed while the demo loaded: it ends after its first frame.');
+      }
+    } else if (state === 'ended' || state === 'failed') {
+      event.stopImmediatePropagation();
+    } else {
+      event.preventDefault = function () {};
+    }
+  }, true);
+});
+// Emscripten's SDL listens for unload, which browsers deprecate and which keeps a page out of
+// the back/forward cache. Its listener hears pagehide instead, as the unload it waits for,
+// when the page is put away for good; a page kept for the back button keeps its demo.
+var addWindowListener = window.addEventListener;
+window.addEventListener = function (type, listener, options) {
+  if (type !== 'unload') {
+    return addWindowListener.call(window, type, listener, options);
+  }
+  addWindowListener.call(window, 'pagehide', function (event) {
+    if (!event.persisted) {
+      listener({ type: 'unload' });
+    }
+  });
+};
+again.addEventListener('click', function () { location.reload(); });
+// The page's close button: a close request, which ends the demo as the desktop window's
+// close button does. It answers a mouse, a touch and a key alike.
+stopButton.addEventListener('click', function () {
+  if (state === 'running' || state === 'lost') {
+    Module._requestClose();
+  }
+});
+
+// A lost context (a GPU reset, a driver update, too many contexts elsewhere) pauses the
+// loop; the browser restores it only because the default is prevented. Then every GL
+// object is made anew, and the burst goes on from the step it had reached.
+canvas.addEventListener('webglcontextlost', function (event) {
+  event.preventDefault();
+  if (state !== 'running' && state !== 'ended') {
+    return;
+  }
+  if (state === 'running') {
+    Module.pauseMainLoop();
+    state = 'lost';
+  }
+  say('The browser took the graphics context away (a graphics reset, perhaps); the demo waits for it to come back.');
+});
+canvas.addEventListener('webglcontextrestored', function () {
+  var ended = state === 'ended';
+  if (!ended && state !== 'lost') {
+    return;
+  }
+  if (!Module._restoreRenderer()) {
+    stop(lastPrinted);
+    return;
+  }
+  if (ended) {
+    say(endedLine);
+  } else {
+    state = 'running';
+    say(howToEnd);
+    Module.resumeMainLoop();
+  }
+});
+
+// A thrown error stops the demo. The browser's own notices (a ResizeObserver loop, say)
+// come as error events without an error, and leave it running.
+window.addEventListener('error', function (event) {
+  if (event.error == null) {
+    return;
+  }
+  stop('The demo stopped on an error: ' + event.message);
+});
+window.addEventListener('unhandledrejection', function (event) {
+  stop('The demo stopped on an error: ' + event.reason);
+});
+
+// A device that asks for reduced motion gets a still of the burst spread out, frame 150,
+// and a button that starts the animation (?motion, which leaves the request aside).
+var query = new URLSearchParams(location.search);
+var frames = query.get('frames');
+var stillForReducedMotion = frames === null && !query.has('motion') &&
+  matchMedia('(prefers-reduced-motion: reduce)').matches;
+if (stillForReducedMotion) {
+  frames = '150';
+}
+var endedLine = stillForReducedMotion ? 'A still of the burst, as this device asks for reduced motion.'
+                                      : 'The demo has ended.';
+animate.addEventListener('click', function () { location.search = 'motion'; });
+var Module = {
+  canvas: canvas,
+  arguments: frames !== null && /^[1-9][0-9]*$/.test(frames) ? [frames] : [],
+  print: function (text) { lastPrinted = text; console.log(text); },
+  printErr: function (text) { console.warn(text); },
+  onRuntimeInitialized: function () { Module.startedAt = performance.now(); },
+  onAbort: function (what) { stop('The demo stopped: ' + what); },
+  demoEnded: function (frame) {
+    Module.endedAt = performance.now();
+    Module.endedAtFrame = frame;  // the frame left on the canvas
+    state = 'ended';
+    stopButton.hidden = true;
+    say(endedLine);
+    if (stillForReducedMotion) {
+      animate.hidden = false;
+      return;
+    }
+    again.hidden = false;
+    again.focus();
+  },
+  demoFailed: function () { stop(fetchProblem + lastPrinted); },
+  // Only a drawn frame shows that the demo runs: then the line says what ends it.
+  firstFrameDrawn: function () {
+    if (state !== 'running') {
+      return;
+    }
+    if (keyWhileLoading) {
+      Module._endAsAKeyWould();  // as the key would have, had SDL heard it
+    } else {
+      say(howToEnd);
+    }
+  },
+  preRun: [function () {
+    state = 'running';
+    if (!keyWhileLoading) {
+      say('Starting the demo…');
+    }
+    stopButton.hidden = false;
+  }, function () {
+    Module.addRunDependency('particle.bmp');
+    picture.then(function (bytes) {
+      if (bytes !== null) {
+        FS.writeFile('particle.bmp', new Uint8Array(bytes));
+      }
+      Module.removeRunDependency('particle.bmp');
+    });
+  }]
+};
+// The picture is fetched at once, beside the script and the program. One that cannot be
+// fetched is left out; the demo then says what is wrong with it, after the page has said
+// what the server answered.
+function fetchPicture() {
+  return fetch('particle.bmp').then(function (response) {
+    if (response.ok) {
+      return response.arrayBuffer();
+    }
+    fetchProblem = 'The page could not fetch particle.bmp: the server answered ' + response.status +
+      (response.statusText ? ' ' + response.statusText : '') + '. ';
+    return null;
+  }, function (error) {
+    fetchProblem = 'The page could not fetch particle.bmp (' + error.message + '). ';
+    return null;
+  });
+}
+var picture = null;  // the fetch, once started
+if (document.createElement('canvas').getContext('webgl') === null) {
+  state = 'failed';
+  say('This browser has no WebGL, which the demo needs to draw; nothing can be shown.');
+} else {
+  picture = fetchPicture();
+  var script = document.createElement('script');
+  script.src = 'spriteburst.js';
+  script.onload = function () {
+    if (state === 'loading' && !keyWhileLoading) {
+      say('Loading the demo: its program and its picture…');
+    }
+  };
+  document.body.appendChild(script);
+}
