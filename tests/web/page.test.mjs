@@ -38,8 +38,11 @@ describe(`the page in ${BROWSER}`, () => {
                 (c.touchPoints && BROWSER === 'webkit' && 'WebKitGTK runs no script of the test\'s before the page\'s'),
                 ...within(LOAD_TIMEOUT, LOAD_TIMEOUT) }, async () => {
                 await withPage('/page/index.html', { viewport: c.viewport, touchPoints: c.touchPoints }, async ({ page }) => {
-                    // In a frame, WebKitGTK has no touch screen.
-                    await waitForLine(page, framed(c.viewport) ? RUNNING : c.ends, LOAD_TIMEOUT);
+                    // The line once it no longer says that the demo loads or starts (those lines
+                    // end in an ellipsis); in a frame, WebKitGTK has no touch screen.
+                    await waitUntil(page, 'the line to say what ends the demo', LOAD_TIMEOUT,
+                        () => !document.getElementById('line').textContent.endsWith('…'));
+                    assert.equal(await lineOf(page), framed(c.viewport) ? RUNNING : c.ends, 'the line once it runs');
                     await settled(page);
                     const box = await page.evaluate(() => {
                         const canvas = document.getElementById('canvas').getBoundingClientRect();
