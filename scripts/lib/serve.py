@@ -22,8 +22,9 @@ import sys
 from email.utils import parsedate_to_datetime
 
 COMPRESSED = {'.html', '.js', '.wasm', '.bmp', '.css', '.json', '.svg', '.txt'}
-CONTENT_SECURITY_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-                           "img-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'")
+# The policy, written once beside this file for this server and the page tests' alike.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'content_security_policy.txt')) as policy:
+    CONTENT_SECURITY_POLICY = policy.read().strip()
 TYPES = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',

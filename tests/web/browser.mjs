@@ -119,8 +119,9 @@ const FOLDERS = {
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 // The strict policy a careful publisher serves the page with: nothing inline, nothing from
 // elsewhere, and WebAssembly compiled but no script evaluated from a string.
-export const CONTENT_SECURITY_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
-    "style-src 'self'; img-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'";
+// scripts/lib/serve.py sends the same one, read from the same file.
+export const CONTENT_SECURITY_POLICY = readFileSync(
+    new URL('../../scripts/lib/content_security_policy.txt', import.meta.url), 'utf8').trim();
 const CHARSET = '<meta charset="utf-8">';
 const PRELUDE_PATH = '/prelude.js';  // a script of its own, as the policy forbids inline ones
 function addPrelude(html) {
