@@ -52,13 +52,16 @@ endif()
 list(JOIN sdl_source_files "\n    " SPRITEBURST_SDL_SOURCE_FILES)
 
 # Text for Windows users, with the line ends Notepad has always shown, gathered afresh in zip/
-# at each configure, so that a text no longer written is no longer packaged.
+# at each configure, so that a text no longer written is no longer packaged; each is named in
+# windows_texts, for the installer.
 file(REMOVE_RECURSE ${CMAKE_CURRENT_BINARY_DIR}/zip)
+set(windows_texts "")
 function(spriteburst_windows_text source destination)
   file(READ ${source} text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/zip/${destination} "${text}")
+  set(windows_texts ${windows_texts} ${destination} PARENT_SCOPE)
 endfunction()
 configure_file(README-Windows.txt.in README-Windows.txt @ONLY)
 configure_file(SDL-1.2-source.txt.in SDL-1.2-source.txt @ONLY)
@@ -67,6 +70,48 @@ spriteburst_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 spriteburst_windows_text(${sdl_licence} licences/SDL-1.2-LGPL-2.1.txt)
 spriteburst_windows_text(${CMAKE_CURRENT_BINARY_DIR}/SDL-1.2-source.txt licences/SDL-1.2-source.txt)
 spriteburst_windows_text(${mingw_notices} licences/mingw-w64-runtime.txt)
+
+# The installer (makensis, which scripts/build-windows runs) holds the zip's files, each
+# written and removed by name; the lines it is given for them are made here from one list.
+find_program(MAKENSIS makensis REQUIRED)
+set(SPRITEBURST_SETUP ${CMAKE_BINARY_DIR}/spriteburst-${PROJECT_VERSION}-win32-setup.exe)
+set(setup_sources $<TARGET_FILE:spriteburst> ${CMAKE_BINARY_DIR}/particle.bmp)
+set(setup_names spriteburst.exe particle.bmp)
+foreach(text ${windows_texts})
+  list(APPEND setup_sources ${CMAKE_CURRENT_BINARY_DIR}/zip/${text})
+  list(APPEND setup_names ${text})
+endforeach()
+set(SPRITEBURST_SETUP_FILES "")
+set(SPRITEBURST_SETUP_REMOVALS "")
+set(setup_folders "")
+set(output_folder "")
+foreach(source name IN ZIP_LISTS setup_sources setup_names)
+  get_filename_component(folder "${name}" DIRECTORY)
+  string(REPLACE "/" "\\" windows_name "${name}")
+  set(windows_folder "$INSTDIR")
+  if(folder)
+    string(REPLACE "/" "\\" windows_folder "$INSTDIR\\${folder}")
+    list(APPEND setup_folders "${windows_folder}")
+  endif()
+  if(NOT windows_folder STREQUAL output_folder)
+    string(APPEND SPRITEBURST_SETUP_FILES "  SetOutPath \"${windows_folder}\"\n")
+    set(output_folder "${windows_folder}")
+  endif()
+  string(APPEND SPRITEBURST_SETUP_FILES "  File \"${source}\"\n")
+  string(APPEND SPRITEBURST_SETUP_REMOVALS "  Delete \"$INSTDIR\\${windows_name}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES setup_folders)
+list(REVERSE setup_folders)  # the deepest first
+foreach(folder ${setup_folders})
+  string(APPEND SPRITEBURST_SETUP_REMOVALS "  RMDir \"${folder}\"\n")
+endforeach()
+configure_file(spriteburst.nsi.in spriteburst.nsi.configured @ONLY)
+file(GENERATE OUTPUT spriteburst.nsi INPUT ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.nsi.configured)
+add_custom_command(OUTPUT ${SPRITEBURST_SETUP}
+  COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.nsi
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.nsi ${setup_sources} ${SPRITEBURST_ICO}
+  COMMENT "Making the installer, ${SPRITEBURST_SETUP}")
+add_custom_target(windows_setup ALL DEPENDS ${SPRITEBURST_SETUP})
 
 install(TARGETS spriteburst RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/particle.bmp DESTINATION .)

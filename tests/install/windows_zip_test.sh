@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip as a user unpacks it into an empty folder: one folder inside, named for the
 # version, holding the .exe and its picture, the licence, the read-me and the licences of what
-# is linked into the .exe; and the .exe carries its icon and the changelog's version.
+# is linked into the .exe; and the .exe carries its icon and the changelog's version. The
+# installer, as 7-Zip reads it, holds the same files, byte for byte, and its uninstaller.
 #   windows_zip_test.sh BUILD_DIR SOURCE_DIR    BUILD_DIR: the windows preset's folder
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -61,4 +62,18 @@ exports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n '/^The Export Tables/,/^$/
 file_version=$(wrestool -x --raw --type=version "$exe" | strings -el | sed -n '/^FileVersion$/{n;p}')
 [[ $file_version == "$version" ]] ||
     { echo "spriteburst.exe's version resource says ${file_version:-nothing}, the changelog $version"; exit 1; }
-echo "spriteburst-$version-win32.zip holds what it must, and spriteburst.exe its icon and version $file_version"
+
+setup=$build/spriteburst-$version-win32-setup.exe
+[[ -f $setup ]] || { echo "no installer spriteburst-$version-win32-setup.exe in $build"; exit 1; }
+mkdir "$work/setup"
+7z x -bd -o"$work/setup" "$setup" >/dev/null || { echo "7-Zip cannot unpack $setup"; exit 1; }
+in_setup=$(cd "$work/setup" && find . -type f | sed 's|^\./||' | sort)
+expected_setup=$(sed "s|^$folder/||" <<<"$expected"$'\n'"$folder/uninstall.exe" | sort)
+if [[ $in_setup != "$expected_setup" ]]; then
+    echo "the installer holds:"$'\n'"$in_setup"$'\n'"expected:"$'\n'"$expected_setup"
+    exit 1
+fi
+diff -r -x uninstall.exe "$work/unpacked/$folder" "$work/setup" ||
+    { echo "the installer's files are not the zip's"; exit 1; }
+echo "spriteburst-$version-win32.zip holds what it must, and spriteburst.exe its icon and version" \
+    "$file_version; the installer holds the same files"

@@ -48,6 +48,15 @@ std::string windowsExecutable()
     return path != nullptr ? path : "";
 }
 
+// The folder the Windows build starts in, as a shortcut's "Start in" names it: the
+// environment's SPRITEBURST_WINDOWS_START_IN (the installer's test gives its shortcut's), or
+// else the .exe's own folder.
+std::string windowsStartFolder(const std::string &executable)
+{
+    const char *folder = std::getenv("SPRITEBURST_WINDOWS_START_IN");
+    return folder != nullptr && *folder != '\0' ? folder : executable.substr(0, executable.rfind('/'));
+}
+
 void PrintTo(const Variant &variant, std::ostream *out)
 {
     *out << variant.name;
@@ -105,7 +114,7 @@ protected:
         std::string buildFolder = PROGRAM_DIR;
         if (GetParam().windows) {
             executable = windowsExecutable();
-            buildFolder = executable.substr(0, executable.rfind('/'));
+            buildFolder = windowsStartFolder(executable);
             options.wrapper = {"wine"};
             options.videoDriver = videoDriver;
             // Wine's trace of the message boxes it builds, with their text, on standard error.
