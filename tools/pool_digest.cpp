@@ -2,9 +2,10 @@
 // other platforms and CPUs can be compared bit for bit. The digest is of the values, each
 // taken as its 32 bits in little-endian order, so a big-endian CPU that moves the particles
 // to the same bits prints the same digest.
-//   pool_digest            prints "STEPS DIGEST" for each
-//   pool_digest EXPECTED   also compares them with a file of such lines: status 1 when any
-//                          differs or is missing
+//   pool_digest            prints "STEPS DIGEST" for each, after a comment that says how the
+//                          committed file is written anew
+//   pool_digest EXPECTED   also compares them with a file of such lines (lines that start
+//                          with # are comments): status 1 when any differs or is missing
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,19 @@ uint64_t poolDigest()
     return digest.hash;
 }
 
+// The next "STEPS DIGEST" line of a file of them, past comments: false at its end or at a line
+// that is neither.
+bool readExpected(FILE *file, int &steps, unsigned long long &digest)
+{
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (line[0] != '#') {
+            return std::sscanf(line, "%d %llx", &steps, &digest) == 2;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -58,6 +72,11 @@ int main(int argc, char *argv[])
     if (argc == 2 && (expected = std::fopen(argv[1], "r")) == nullptr) {
         std::perror(argv[1]);
         return 1;
+    }
+    if (expected == nullptr) {
+        std::printf("# The particle pool's digest after STEPS steps, which every build must give. After a\n"
+                    "# change that moves the particles on purpose, write it anew with the test build's tool:\n"
+                    "#   build-test/tools/pool_digest >tests/digest/pool_digest.txt\n");
     }
     initParticles();
     int steps = 0;
@@ -72,8 +91,7 @@ int main(int argc, char *argv[])
         if (expected != nullptr) {
             int expectedSteps = -1;
             unsigned long long expectedDigest = 0;
-            if (std::fscanf(expected, "%d %llx", &expectedSteps, &expectedDigest) != 2 ||
-                expectedSteps != steps) {
+            if (!readExpected(expected, expectedSteps, expectedDigest) || expectedSteps != steps) {
                 std::printf("  %s gives no digest after %d steps here\n", argv[1], steps);
                 ++differences;
             } else if (expectedDigest != digest) {
