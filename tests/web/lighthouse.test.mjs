@@ -1,25 +1,40 @@
 // Lighthouse on the built page, as the project's own server serves it, in Debian's Chromium,
 // on a phone and on a desktop: accessibility, best practices and SEO must each score 100.
 // Performance is reported, not required: SwiftShader's fill rate, not the page, sets it here
-// (scripts/bench's table has it). SPRITEBURST_PAGE names the built page's folder.
+// (scripts/bench's table has it). The test build's web_tests.json names the built page's
+// folder (test_config.mjs).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { LAUNCH_TIMEOUT } from './browser.mjs';
 import { score, startLighthouse } from './lighthouse.mjs';
+import { CONFIG } from './test_config.mjs';
 
 const REQUIRED = ['accessibility', 'best-practices', 'seo'];
 // One Lighthouse run on two busy cores: it loads the page some three times, with throttling.
 const RUN_TIMEOUT = 5 * 60 * 1000;
 
+const FORM_FACTORS = ['mobile', 'desktop'];
+
+// ctest's limit on the whole run (SPRITEBURST_CTEST_TIMEOUT, seconds) must cover Chromium's
+// start and every run's own limit, so that a run always ends on its own limit.
+test('ctest gives Lighthouse longer than its runs may take', {
+    skip: process.env.SPRITEBURST_CTEST_TIMEOUT ? false : 'outside ctest, which alone limits the whole run',
+}, () => {
+    const total = LAUNCH_TIMEOUT + FORM_FACTORS.length * RUN_TIMEOUT;
+    assert.ok(total <= Number(process.env.SPRITEBURST_CTEST_TIMEOUT) * 1000,
+        `Lighthouse may take ${total / 1000} s, ctest gives it ${process.env.SPRITEBURST_CTEST_TIMEOUT} s`);
+});
+
 let lighthouse;
 before(async () => {
-    assert.ok(process.env.SPRITEBURST_PAGE,
-        'SPRITEBURST_PAGE names no page: configure with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
-    lighthouse = await startLighthouse(process.env.SPRITEBURST_PAGE);
+    assert.ok(CONFIG.page,
+        'the test build names no page: configure it with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
+    lighthouse = await startLighthouse(CONFIG.page);
 });
 after(async () => { await lighthouse?.close(); });
 
-for (const formFactor of ['mobile', 'desktop']) {
+for (const formFactor of FORM_FACTORS) {
     test(`scores 100 in ${REQUIRED.join(', ')} on ${formFactor}`, { timeout: RUN_TIMEOUT }, async () => {
         const lhr = await lighthouse.audit(formFactor);
         // What keeps a category from 100: its audits that fall short.

@@ -6,11 +6,10 @@
 // unanswered picture, an uncaught error and a browser's notice; the accessibility tree,
 // reduced motion and a slow network (Chromium); its stills of frame N, and of other pictures,
 // against the desktop program's frame N; the site folder's files, and the page served by a
-// plain static server. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit),
-// SPRITEBURST_PAGE the built page's folder, SPRITEBURST_DESKTOP_FRAMES the folder that
-// desktop_frames.mjs drew the desktop's frames into, and SPRITEBURST_DESKTOP_FRAME and
-// SPRITEBURST_PICTURE_FOLDER desktop_frame and the folder of its picture, for a frame known
-// only once the page has drawn it.
+// plain static server. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit);
+// the test build's web_tests.json (test_config.mjs) names the rest: the built page's folder,
+// the folder that desktop_frames.mjs drew the desktop's frames into, and desktop_frame and the
+// folder of its picture, for a frame known only once the page has drawn it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync } from 'node:fs';
@@ -22,7 +21,7 @@ import { FRAMES, LAUNCH_TIMEOUT, PICTURE_VARIANTS, launch } from './browser.mjs'
 import { drawDesktopFrame } from './desktop.mjs';
 import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
-    LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
+    LIMITS, LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
     compare, drawsOf, endSession, expectDesktopFrame, forgetInputs, framed, lineOf, newPageOf, server, settled, sleep,
     startSession, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine, waitForReload, waitUntil,
     withPage, within,
@@ -30,6 +29,19 @@ import {
 
 before(startSession);
 after(endSession);
+
+// ctest ends the whole run at a limit of its own, which tests/CMakeLists.txt passes on in
+// SPRITEBURST_CTEST_TIMEOUT (seconds): it must cover the browser's start and every test's own
+// limit, so that a test always ends on its own limit, saying what it waited for. (This test
+// runs first, once every test is registered.)
+test('ctest gives the run longer than all its tests may take', {
+    skip: process.env.SPRITEBURST_CTEST_TIMEOUT ? false : 'outside ctest, which alone limits the whole run',
+}, () => {
+    const total = LAUNCH_TIMEOUT + LIMITS.reduce((sum, limit) => sum + limit, 0);
+    const ctestLimit = Number(process.env.SPRITEBURST_CTEST_TIMEOUT) * 1000;
+    assert.ok(total <= ctestLimit, `the tests in ${BROWSER} may take ${Math.ceil(total / 1000)} s ` +
+        `(${LIMITS.length} tests), ctest gives them ${ctestLimit / 1000} s: raise Web.${BROWSER}'s TIMEOUT`);
+});
 
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {

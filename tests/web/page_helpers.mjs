@@ -1,5 +1,5 @@
-// What the page tests share: the browser and the page under test (SPRITEBURST_BROWSER,
-// SPRITEBURST_PAGE and the rest, as page.test.mjs lists them), the lines and time limits, and
+// What the page tests share: the browser and the page under test (test_config.mjs), the lines
+// and time limits, and
 // the helpers that open a page, wait on it, read its canvas and compare it with the desktop
 // program's frames.
 import assert from 'node:assert/strict';
@@ -9,12 +9,13 @@ import { PNG } from 'pngjs';
 
 import { launch, serve } from './browser.mjs';
 import { readDesktopFrame } from './desktop.mjs';
+import { BROWSER, CONFIG } from './test_config.mjs';
 
-export const BROWSER = process.env.SPRITEBURST_BROWSER || 'chromium';
-export const PAGE_FOLDER = process.env.SPRITEBURST_PAGE;
-export const DESKTOP_FRAMES = process.env.SPRITEBURST_DESKTOP_FRAMES;
-export const DESKTOP_FRAME = process.env.SPRITEBURST_DESKTOP_FRAME;
-export const PICTURE_FOLDER = process.env.SPRITEBURST_PICTURE_FOLDER;
+export { BROWSER };
+export const PAGE_FOLDER = CONFIG.page;
+export const DESKTOP_FRAMES = CONFIG.desktopFrames;
+export const DESKTOP_FRAME = CONFIG.desktopFrame;
+export const PICTURE_FOLDER = CONFIG.pictureFolder;
 export const CAPTION = readFileSync(new URL('../support/window_caption.txt', import.meta.url), 'utf8').trim();
 // Only Chromium's remote protocol emulates a touch screen; Firefox's and WebKit's cannot.
 export const TOUCH = BROWSER === 'chromium';
@@ -37,8 +38,14 @@ export const LOAD_TIMEOUT = 60000;   // the page, its script, its wasm and its p
 export const FRAME_TIMEOUT = 20000;  // each further frame waited for
 export const STILL_TIMEOUT = LOAD_TIMEOUT + FRAME_TIMEOUT;
 export const KEY_TIMEOUT = 20000;    // a key or a tap taking effect: at most a frame
-// A test's own limit: its waits, and a minute for its screenshots and comparisons.
-export const within = (...waits) => ({ timeout: waits.reduce((sum, wait) => sum + wait, 60000) });
+// A test's own limit: its waits, and a minute for its screenshots and comparisons. LIMITS keeps
+// every limit given, so that a run can show that ctest's own limit covers them all.
+export const LIMITS = [];
+export function within(...waits) {
+    const timeout = waits.reduce((sum, wait) => sum + wait, 60000);
+    LIMITS.push(timeout);
+    return { timeout };
+}
 
 export const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
 export const VIEWPORTS = [
@@ -61,7 +68,7 @@ let browser;
 // Starts the test server on the built page and the browser the tests drive; endSession ends
 // both.
 export async function startSession() {
-    assert.ok(PAGE_FOLDER, 'SPRITEBURST_PAGE names no page: configure with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
+    assert.ok(PAGE_FOLDER, 'the test build names no page: configure it with -DSPRITEBURST_WEB_PAGE=FOLDER, as scripts/test-web does');
     server = await serve(PAGE_FOLDER, { withPrelude: true,
         extra: {
             '/frame.html': new URL('frame.html', import.meta.url).pathname,
