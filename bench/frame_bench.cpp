@@ -109,7 +109,7 @@ void leanFrame(benchmark::State &state)
     }
 }
 
-// The step and the 2 x 1200 immediate-mode calls, timed without the swap that renders them.
+// The step and the two immediate-mode calls a particle, timed without the swap that renders them.
 void ownCpuWork(benchmark::State &state)
 {
     restartBurst();
@@ -185,6 +185,7 @@ int main(int argc, char *argv[])
     }
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("cpus", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::AddCustomContext("particles", std::to_string(PARTICLE_COUNT));  // for the table's figures
     benchmark::AddCustomContext("lean_path_same_pixels", leanPathDrawsTheSamePicture() ? "yes" : "no");
 
     benchmark::RegisterBenchmark("frame/program", programFrame)

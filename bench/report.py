@@ -64,7 +64,8 @@ def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None
     step = cpu["step/updateParticles"]
     step_ns = step["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[step["time_unit"]]
     rows.append(("updateParticles() (ns per step)", f"{step_ns:.0f}", "-", "-"))
-    rows.append(("updateParticles() (ns per particle)", f"{step_ns / 1200:.2f}", "-", "-"))
+    particles = int(frame_context["particles"])
+    rows.append(("updateParticles() (ns per particle)", f"{step_ns / particles:.2f}", "-", "-"))
 
     program, lean, own = frame["frame/program"], frame["frame/lean"], frame["frame/own_cpu_work"]
     rows.append(("Frame on Mesa (ms): the program's path", f"{ms(program):.1f}",
@@ -88,7 +89,7 @@ def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None
             lighthouse = json.load(f)
         rows.append(("Lighthouse performance, phone / desktop (simulated throttling, SwiftShader)",
                      f"{lighthouse['mobile']} / {lighthouse['desktop']}", "-", "-"))
-    rows.append(("Own CPU work per frame (step + 2 x 1200 calls, ms)", f"{ms(own):.2f}", "-",
+    rows.append((f"Own CPU work per frame (step + 2 x {particles} calls, ms)", f"{ms(own):.2f}", "-",
                  f"{100 * ms(own) / ms(program):.1f} % of the frame"))
 
     sp, bare = startup["startup/spriteburst"], startup["startup/bare_window"]

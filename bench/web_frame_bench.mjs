@@ -1,6 +1,7 @@
 // The web page's figures in Debian's Chromium (WebGL on SwiftShader), written as JSON for
 // scripts/bench's table: its time per frame against a hand-written WebGL page that draws the
-// same 1200 sprites in one drawArrays (webgl_peer.html), in turns in the same browser; its
+// same sprites in one drawArrays (webgl_peer.html), as many as the program's pool holds, in
+// turns in the same browser; its
 // time from navigation to its first drawn frame; and its weight, raw and gzipped.
 //   node web_frame_bench.mjs PAGE_FOLDER FRAMES OUT.json
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -12,6 +13,9 @@ import { launch, serve } from '../tests/web/browser.mjs';
 const [pageFolder, framesArg, outFile] = process.argv.slice(2);
 const frames = Number(framesArg);
 const ROUNDS = 2;
+// The pool's size, as the program's code defines it, for the peer to draw as many.
+const PARTICLES = Number(readFileSync(new URL('../src/particles/particles.h', import.meta.url), 'utf8')
+    .match(/^const int PARTICLE_COUNT = (\d+);/m)[1]);
 const PAGE_FILES = ['index.html', 'spriteburst.js', 'spriteburst.wasm', 'particle.bmp'];
 const server = await serve(pageFolder, { extra: { '/peer/index.html': new URL('webgl_peer.html', import.meta.url).pathname } });
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -44,7 +48,7 @@ try {
     const peer = [];
     for (let round = 0; round < ROUNDS; round += 1) {
         ours.push(await run('/page/index.html'));
-        peer.push(await run(`/peer/index.html?frames=${frames + 1}`));
+        peer.push(await run(`/peer/index.html?frames=${frames + 1}&count=${PARTICLES}`));
     }
     const renderer = await (async () => {
         const page = await browser.newPage();

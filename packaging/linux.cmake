@@ -16,6 +16,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(SPRITEBURST_INSTALLED_PICTURE ${CPACK_PACKAGING_INSTALL_PREFIX}/${SPRITEBURST_DATA_DIR}/particle.bmp)
 configure_file(spriteburst.6.in spriteburst.6 @ONLY)
 configure_file(${SPRITEBURST_APP_ID}.metainfo.xml.in ${SPRITEBURST_APP_ID}.metainfo.xml @ONLY)
+configure_file(${SPRITEBURST_APP_ID}.desktop.in ${SPRITEBURST_APP_ID}.desktop @ONLY)
 
 # The machine-readable copyright file carries LICENSE itself, as a paragraph of its format:
 # each line indented by a space, an empty line written " .".
@@ -65,23 +66,15 @@ endif()")
 install(FILES ${CMAKE_BINARY_DIR}/particle.bmp DESTINATION ${SPRITEBURST_DATA_DIR})
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/spriteburst DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/spriteburst.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${SPRITEBURST_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SPRITEBURST_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SPRITEBURST_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SPRITEBURST_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
   ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "demo of 1200 distance-attenuated OpenGL point sprites")
-set(CPACK_PACKAGE_DESCRIPTION [=[
-An 800 x 600 window in which 1200 coloured, textured point sprites fly out
-from the centre, shrink with their distance from the eye and blend
-additively where they overlap; every 501 frames all of them return to the
-centre together and the burst begins again. Any key press or closing the
-window ends it.
-
-Each sprite is one OpenGL point, widened by GL_ARB_point_parameters and
-textured through point sprites with a BMP picture, which can be replaced.]=])
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${SPRITEBURST_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION "${SPRITEBURST_DESCRIPTION_WRAPPED}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
