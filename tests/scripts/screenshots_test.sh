@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# scripts/screenshots, run twice into folders of its own: the second later, in another time
+# zone, locale and umask. Both runs must give a still of the program's size and a GIF of its
+# 26 frames, the same bytes each time: pictures that a contributor's run, on any machine with
+# the same Mesa, makes anew without changing them. identify (ImageMagick) reads them back.
+#   screenshots_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$source_dir/scripts/screenshots" "$work/first" >"$work/first.log" 2>&1 ||
+    { cat "$work/first.log"; echo "FAILED: scripts/screenshots ended with status $?"; exit 1; }
+tail -n 1 "$work/first.log"
+(umask 077 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 "$source_dir/scripts/screenshots" "$work/second") >"$work/second.log" 2>&1 ||
+    { cat "$work/second.log"; echo "FAILED: scripts/screenshots ended with status $? the second time"; exit 1; }
+
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
+check '[[ $(identify -format "%m %wx%h" "$work/first/screenshot.png") == "PNG 800x600" ]]' \
+    "screenshot.png is not an 800 x 600 PNG: $(identify "$work/first/screenshot.png" 2>&1)"
+frames=$(identify -format '%m %wx%h\n' "$work/first/burst.gif" | sort | uniq -c | sed 's/^ *//')
+check '[[ $frames == "26 GIF 320x240" ]]' "burst.gif is not 26 frames of 320 x 240: $frames"
+for picture in screenshot.png burst.gif; do
+    check 'cmp "$work/first/$picture" "$work/second/$picture"' "$picture differs from one run to the next"
+done
+((failures == 0))
