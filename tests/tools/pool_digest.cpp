@@ -74,8 +74,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (expected == nullptr) {
-        std::printf("# The particle pool's digest after STEPS steps, which every build must give. After a\n"
-                    "# change that moves the particles on purpose, write it anew with the test build's tool:\n"
+        std::printf("# The particle pool's digest after STEPS steps, which every build must give.\n"
+                    "# After a change that moves the particles on purpose, write it anew with\n"
+                    "# the test build's tool:\n"
                     "#   build-test/tools/pool_digest >tests/digest/pool_digest.txt\n");
     }
     initParticles();
