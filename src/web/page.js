@@ -1,7 +1,8 @@
 // The page around spriteburst.js. It fetches particle.bmp before the demo starts, passes
 // ?frames=N on (a still: frame N drawn at once, then left as after a key), lets a tap end
 // the demo on a touch screen, pauses through a lost WebGL context, and says on its one line
-// what ends the demo, how it ended, or why it could not start or go on.
+// what ends the demo, how it ended, or why it could not start or go on: which of its files
+// could not be fetched, and why, or that it was opened as a file rather than served.
 var line = document.getElementById('line');
 var stage = document.getElementById('stage');
 var canvas = document.getElementById('canvas');
@@ -123,11 +124,24 @@ window.addEventListener('error', function (event) {
   if (event.error == null) {
     return;
   }
-  stop('The demo stopped on an error: ' + event.message);
+  stopBeforeOrAfterStart('The demo stopped on an error: ' + event.message);
 });
 window.addEventListener('unhandledrejection', function (event) {
-  stop('The demo stopped on an error: ' + event.reason);
+  stopBeforeOrAfterStart('The demo stopped on an error: ' + event.reason);
 });
+// Stops the demo with `text`; before the program has started, a failure is most often its file
+// that could not be fetched, which the line then names instead.
+function stopBeforeOrAfterStart(text) {
+  var started = Module.startedAt !== undefined;
+  stop(text);
+  if (!started) {
+    whyNotFetched('spriteburst.wasm').then(function (why) {
+      if (why !== null) {
+        stop(why);
+      }
+    });
+  }
+}
 
 // A device that asks for reduced motion gets a still of the burst spread out, frame 150,
 // and a button that starts the animation (?motion, which leaves the request aside).
@@ -147,7 +161,7 @@ var Module = {
   print: function (text) { lastPrinted = text; console.log(text); },
   printErr: function (text) { console.warn(text); },
   onRuntimeInitialized: function () { Module.startedAt = performance.now(); },
-  onAbort: function (what) { stop('The demo stopped: ' + what); },
+  onAbort: function (what) { stopBeforeOrAfterStart('The demo stopped: ' + what); },
   demoEnded: function (frame) {
     Module.endedAt = performance.now();
     Module.endedAtFrame = frame;  // the frame left on the canvas
@@ -189,6 +203,22 @@ var Module = {
     });
   }]
 };
+// What the line says of a file that could not be fetched: the server's answer, or the
+// browser's words for a request that got none.
+function notAnswered(file, response) {
+  return 'The page could not fetch ' + file + ': the server answered ' + response.status +
+    (response.statusText ? ' ' + response.statusText : '') + '.';
+}
+function notReached(file, error) {
+  return 'The page could not fetch ' + file + ' (' + error.message + ').';
+}
+// Why `file` could not be had, asked of the server again: a promise of the line's words, or of
+// null when the server gives it.
+function whyNotFetched(file) {
+  return fetch(file, { cache: 'no-store' }).then(function (response) {
+    return response.ok ? null : notAnswered(file, response);
+  }, function (error) { return notReached(file, error); });
+}
 // The picture is fetched at once, beside the script and the program. One that cannot be
 // fetched is left out; the demo then says what is wrong with it, after the page has said
 // what the server answered.
@@ -197,16 +227,20 @@ function fetchPicture() {
     if (response.ok) {
       return response.arrayBuffer();
     }
-    fetchProblem = 'The page could not fetch particle.bmp: the server answered ' + response.status +
-      (response.statusText ? ' ' + response.statusText : '') + '. ';
+    fetchProblem = notAnswered('particle.bmp', response) + ' ';
     return null;
   }, function (error) {
-    fetchProblem = 'The page could not fetch particle.bmp (' + error.message + '). ';
+    fetchProblem = notReached('particle.bmp', error) + ' ';
     return null;
   });
 }
 var picture = null;  // the fetch, once started
-if (document.createElement('canvas').getContext('webgl') === null) {
+if (location.protocol === 'file:') {
+  // Browsers refuse a page opened as a file the fetches the demo needs, some without a word.
+  state = 'failed';
+  say('This page must be served over http, not opened as a file: run "python3 -m http.server" in its ' +
+    'folder, then open http://localhost:8000/ in the browser.');
+} else if (document.createElement('canvas').getContext('webgl') === null) {
   state = 'failed';
   say('This browser has no WebGL, which the demo needs to draw; nothing can be shown.');
 } else {
@@ -217,6 +251,11 @@ if (document.createElement('canvas').getContext('webgl') === null) {
     if (state === 'loading' && !keyWhileLoading) {
       say('Loading the demo: its program and its picture…');
     }
+  };
+  script.onerror = function () {
+    whyNotFetched('spriteburst.js').then(function (why) {
+      stop(why || 'The browser would not run spriteburst.js, which the server gave.');
+    });
   };
   document.body.appendChild(script);
 }

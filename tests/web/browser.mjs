@@ -106,15 +106,19 @@ export function prelude() {
     };
 }
 
-// The test server's folders, each the page as built with its own particle.bmp: the built one
-// (`picture` left out), none (null: 404), a request closed unanswered ('unanswered', as from a
-// network that failed), or the bytes given.
+// The test server's folders, each the page as built but for the files named: none of one (null:
+// 404), a request closed unanswered ('unanswered', as from a network that failed), or the bytes
+// given.
 const FOLDERS = {
     page: {},
-    missing: { picture: null },
-    unanswered: { picture: 'unanswered' },
-    damaged: { picture: Buffer.from('not a picture at all\n') },
-    ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { picture: bytes }])),
+    missing: { 'particle.bmp': null },
+    unanswered: { 'particle.bmp': 'unanswered' },
+    damaged: { 'particle.bmp': Buffer.from('not a picture at all\n') },
+    'missing-script': { 'spriteburst.js': null },
+    'unanswered-script': { 'spriteburst.js': 'unanswered' },
+    'missing-program': { 'spriteburst.wasm': null },
+    'unanswered-program': { 'spriteburst.wasm': 'unanswered' },
+    ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { 'particle.bmp': bytes }])),
 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 // The strict policy a careful publisher serves the page with: nothing inline, nothing from
@@ -145,12 +149,12 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
             body = readFileSync(extra[pathname]);
         } else if (withPrelude && pathname === PRELUDE_PATH) {
             body = Buffer.from(`(${prelude})();\n`);
-        } else if (served !== null && name === 'particle.bmp' && served.picture !== undefined) {
-            if (served.picture === 'unanswered') {
+        } else if (served !== null && Object.hasOwn(served, name)) {
+            if (served[name] === 'unanswered') {
                 request.socket.destroy();
                 return;
             }
-            body = served.picture;
+            body = served[name];
         } else if (served !== null && /^[\w.]+$/.test(name)) {
             try {
                 body = readFileSync(path.join(pageFolder, name));
@@ -209,7 +213,8 @@ export async function launch(browser = 'chromium', { webgl = true } = {}) {
             headless: false,
             protocolTimeout: PROTOCOL_TIMEOUT,
             timeout: LAUNCH_TIMEOUT,
-            extraPrefsFirefox: webgl ? {} : { 'webgl.disabled': true },
+            // Puppeteer's profile lets a page opened as a file fetch files; a user's Firefox does not.
+            extraPrefsFirefox: { 'security.fileuri.strict_origin_policy': true, ...(webgl ? {} : { 'webgl.disabled': true }) },
         });
     }
     return puppeteer.launch({

@@ -441,6 +441,52 @@ describe(`the page in ${BROWSER}`, () => {
             });
     }
 
+    // The script and the program, which the page fetches itself, named with the cause when they
+    // cannot be had; the browsers' words for a request closed unanswered differ.
+    const missingFiles = [
+        ['missing-script', /^The page could not fetch spriteburst\.js: the server answered 404 Not Found\.$/],
+        ['unanswered-script', /^The page could not fetch spriteburst\.js \(.+\)\.$/],
+        ['missing-program', /^The page could not fetch spriteburst\.wasm: the server answered 404 Not Found\.$/],
+        ['unanswered-program', /^The page could not fetch spriteburst\.wasm \(.+\)\.$/],
+    ];
+    // What the browser and Emscripten's runtime report on their consoles of a failed fetch.
+    const fetchErrors = /^(console error: Failed to load resource: |page error: (RuntimeError: )?Aborted|page error: .*(wasm|fetch)|page error: TypeError: Load failed$)/i;
+    // The page gives up at once, and then asks the server why: an answer on this machine.
+    const ASKED_TIMEOUT = 10000;
+    for (const [variant, message] of missingFiles) {
+        test(`names its file and the cause when the ${variant.replace('-', ' ')} cannot be fetched`,
+            within(LOAD_TIMEOUT, LOAD_TIMEOUT, ASKED_TIMEOUT), async () => {
+                await withPage(`/${variant}/index.html`, { errorsExpected: fetchErrors }, async ({ page }) => {
+                    await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                    await waitUntil(page, `the line to match ${message}`, ASKED_TIMEOUT,
+                        (source) => new RegExp(source).test(document.getElementById('line').textContent), message.source);
+                });
+            });
+    }
+
+    // A page opened as a file, its archive unpacked and index.html double-clicked: Firefox keeps
+    // its own file policy here (browser.mjs), which refuses the page's fetches.
+    test('opened as a file, says that it must be served over http, and how', within(LOAD_TIMEOUT, LOAD_TIMEOUT),
+        async () => {
+            await closing(await newPageOf(DESKTOP), async (page) => {
+                await page.goto(`file://${PAGE_FOLDER}/index.html`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+                await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                assert.match(await lineOf(page), /must be served over http.*python3 -m http\.server/);
+            });
+        });
+
+    test('without JavaScript, says that the demo needs it', {
+        skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot turn JavaScript off for a page`,
+        ...within(LOAD_TIMEOUT) }, async () => {
+        await closing(await newPageOf(DESKTOP), async (page) => {
+            await page.setJavaScriptEnabled(false);
+            await page.goto(`${base}/page/index.html`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+            const shown = await page.evaluate(() => document.body.innerText);
+            assert.match(shown, /The demo needs JavaScript/);
+            assert.doesNotMatch(shown, /Loading/, 'a line that promises a demo that cannot load');
+        });
+    });
+
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
         3 * FRAME_TIMEOUT), async () => {
         await withPage('/page/index.html', {}, async ({ page }) => {
@@ -483,7 +529,7 @@ describe(`the page in ${BROWSER}`, () => {
 // no file that names the build's folder or the sources' (a cache, a path in a script), and none
 // marked executable.
 test('the site holds only what a static host publishes', () => {
-    const published = ['LICENSE.txt', 'index.html', 'page.css', 'page.js', 'particle.bmp', 'spriteburst.js',
+    const published = ['LICENSE.txt', 'index.html', 'noscript.css', 'page.css', 'page.js', 'particle.bmp', 'spriteburst.js',
         'spriteburst.wasm'];
     assert.deepEqual(readdirSync(PAGE_FOLDER).sort(), published);
     const sources = realpathSync(new URL('../..', import.meta.url));
