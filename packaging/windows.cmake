@@ -1,6 +1,6 @@
 # The Windows program as Windows users get software: spriteburst.exe with its icon and its
-# version, in a zip (cpack -G ZIP, which scripts/build-windows runs) that holds it, its
-# picture, the licence, a read-me, and the licences of what is linked into the .exe.
+# version, in a zip (make_zip.cmake) and an installer (makensis) that hold it, its picture,
+# the licence, a read-me, and the licences of what is linked into the .exe.
 
 # The icon, drawn from the menu entry's SVG at the sizes Explorer shows; the largest is kept
 # as PNG, as Windows Vista and later read it.
@@ -117,6 +117,12 @@ install(TARGETS spriteburst RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/particle.bmp DESTINATION .)
 install(DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/zip/ DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME spriteburst-${PROJECT_VERSION}-win32)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # one folder, named for the version, holds it all
+# The zip: what is installed above, in one folder named for the version, made anew by every
+# build (its time stamp follows the sources', which a commit changes).
+set(SPRITEBURST_ZIP ${CMAKE_BINARY_DIR}/spriteburst-${PROJECT_VERSION}-win32.zip)
+add_custom_target(windows_zip ALL
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DFOLDER=spriteburst-${PROJECT_VERSION}-win32 -DZIP=${SPRITEBURST_ZIP}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/make_zip.cmake
+  COMMENT "Making the zip, ${SPRITEBURST_ZIP}")
+add_dependencies(windows_zip spriteburst particle_picture)

@@ -11,9 +11,14 @@ source_dir=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 version=$(sed -n 's/^## \([0-9.]*\) - .*/\1/p' "$source_dir/CHANGELOG.md" | head -n 1)
-TZ=UTC cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
-zip=$work/package/spriteburst-$version-win32.zip
-[[ -f $zip ]] || { echo "no spriteburst-$version-win32.zip: $(ls "$work/package")"; exit 1; }
+zip=$build/spriteburst-$version-win32.zip
+[[ -f $zip ]] || { echo "no spriteburst-$version-win32.zip in $build"; exit 1; }
+# The same bytes from any builder: its members in name order, with no extra fields (which
+# would carry the builder's user and group ids), every one stamped with the sources' day.
+members=$(unzip -Z1 "$zip")
+[[ $members == "$(LC_ALL=C sort <<<"$members")" ]] || { echo "the zip's members are not in name order:"$'\n'"$members"; exit 1; }
+extras=$(zipinfo -v "$zip" | grep -c 'length of extra field: *[1-9]') || true
+((extras == 0)) || { echo "$extras of the zip's members carry extra fields (the builder's ids, times)"; exit 1; }
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked"
 
