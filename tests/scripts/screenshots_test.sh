@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/screenshots, run twice into folders of its own: the second later, in another time
-# zone, locale and umask. Both runs must give a still of the program's size and a GIF of its
-# 26 frames, the same bytes each time: pictures that a contributor's run, on any machine with
+# zone, locale and umask. Both runs must give a still of the program's size (as PNG, and as
+# JPEG for the page's preview) and a GIF of its 26 frames, the same bytes each time: pictures that a contributor's run, on any machine with
 # the same Mesa, makes anew without changing them. identify (ImageMagick) reads them back.
 #   screenshots_test.sh SOURCE_DIR
 set -euo pipefail
@@ -21,7 +21,9 @@ check '[[ $(identify -format "%m %wx%h" "$work/first/screenshot.png") == "PNG 80
     "screenshot.png is not an 800 x 600 PNG: $(identify "$work/first/screenshot.png" 2>&1)"
 frames=$(identify -format '%m %wx%h\n' "$work/first/burst.gif" | sort | uniq -c | sed 's/^ *//')
 check '[[ $frames == "26 GIF 320x240" ]]' "burst.gif is not 26 frames of 320 x 240: $frames"
-for picture in screenshot.png burst.gif; do
+check '[[ $(identify -format "%m %wx%h" "$work/first/preview.jpg") == "JPEG 800x600" ]]' \
+    "preview.jpg is not an 800 x 600 JPEG: $(identify "$work/first/preview.jpg" 2>&1)"
+for picture in screenshot.png preview.jpg burst.gif; do
     check 'cmp "$work/first/$picture" "$work/second/$picture"' "$picture differs from one run to the next"
 done
 ((failures == 0))

@@ -120,7 +120,8 @@ const FOLDERS = {
     'unanswered-program': { 'spriteburst.wasm': 'unanswered' },
     ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { 'particle.bmp': bytes }])),
 };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.svg': 'image/svg+xml', '.jpg': 'image/jpeg', '.txt': 'text/plain; charset=utf-8' };
 // The strict policy a careful publisher serves the page with: nothing inline, nothing from
 // elsewhere, and WebAssembly compiled but no script evaluated from a string.
 // scripts/lib/serve.py sends the same one, read from the same file.

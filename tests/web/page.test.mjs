@@ -528,9 +528,31 @@ describe(`the page in ${BROWSER}`, () => {
 // The folder to publish holds the page's files and nothing of the build's: no other file, and
 // no file that names the build's folder or the sources' (a cache, a path in a script), and none
 // marked executable.
+// What a published page carries, each from the site folder: our icon as its favicon, a link to
+// its licence, a description, and a preview for a shared link, the README's still.
+test('carries its icon, a link to its licence, a description and a preview', () => {
+    const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
+    const attribute = (pattern, what) => {
+        const found = html.match(pattern);
+        assert.ok(found, `index.html has no ${what}`);
+        return found[1];
+    };
+    const sameFile = (name, original, what) => assert.ok(
+        readFileSync(path.join(PAGE_FOLDER, name)).equals(readFileSync(new URL(original, import.meta.url))),
+        `${what}, ${name}, is not ${original}`);
+    sameFile(attribute(/<link rel="icon" href="([^"]+)" type="image\/svg\+xml">/, 'favicon'),
+        '../../packaging/org.example.spriteburst.svg', 'the favicon');
+    sameFile(attribute(/<meta property="og:image" content="([^"]+)">/, 'Open Graph preview'),
+        '../../docs/preview.jpg', 'the preview');
+    assert.equal(attribute(/<a href="([^"]+)">Licence/, 'link to the licence'), 'LICENSE.txt');
+    assert.match(attribute(/<meta name="description" content="([^"]+)">/, 'description'), /point sprites/);
+    assert.match(attribute(/<meta property="og:description" content="([^"]+)">/, 'Open Graph description'),
+        /point sprites/);
+});
+
 test('the site holds only what a static host publishes', () => {
-    const published = ['LICENSE.txt', 'index.html', 'noscript.css', 'page.css', 'page.js', 'particle.bmp', 'spriteburst.js',
-        'spriteburst.wasm'];
+    const published = ['LICENSE.txt', 'favicon.svg', 'index.html', 'noscript.css', 'page.css', 'page.js', 'particle.bmp',
+        'preview.jpg', 'spriteburst.js', 'spriteburst.wasm'];
     assert.deepEqual(readdirSync(PAGE_FOLDER).sort(), published);
     const sources = realpathSync(new URL('../..', import.meta.url));
     const build = realpathSync(path.dirname(PAGE_FOLDER));
