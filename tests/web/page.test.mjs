@@ -451,13 +451,15 @@ describe(`the page in ${BROWSER}`, () => {
     ];
     // What the browser and Emscripten's runtime report on their consoles of a failed fetch.
     const fetchErrors = /^(console error: Failed to load resource: |page error: (RuntimeError: )?Aborted|page error: .*(wasm|fetch)|page error: TypeError: Load failed$)/i;
-    // The page gives up at once, and then asks the server why: an answer on this machine.
+    // A file refused or dropped is known once the page has loaded, whose load waits for the
+    // script; the page gives up at once, then asks the server why, on this machine.
+    const GIVE_UP_TIMEOUT = 20000;
     const ASKED_TIMEOUT = 10000;
     for (const [variant, message] of missingFiles) {
         test(`names its file and the cause when the ${variant.replace('-', ' ')} cannot be fetched`,
-            within(LOAD_TIMEOUT, LOAD_TIMEOUT, ASKED_TIMEOUT), async () => {
+            within(LOAD_TIMEOUT, GIVE_UP_TIMEOUT, ASKED_TIMEOUT), async () => {
                 await withPage(`/${variant}/index.html`, { errorsExpected: fetchErrors }, async ({ page }) => {
-                    await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                    await waitUntil(page, 'the page to give up', GIVE_UP_TIMEOUT, () => window.state === 'failed');
                     await waitUntil(page, `the line to match ${message}`, ASKED_TIMEOUT,
                         (source) => new RegExp(source).test(document.getElementById('line').textContent), message.source);
                 });
@@ -466,11 +468,11 @@ describe(`the page in ${BROWSER}`, () => {
 
     // A page opened as a file, its archive unpacked and index.html double-clicked: Firefox keeps
     // its own file policy here (browser.mjs), which refuses the page's fetches.
-    test('opened as a file, says that it must be served over http, and how', within(LOAD_TIMEOUT, LOAD_TIMEOUT),
+    test('opened as a file, says that it must be served over http, and how', within(LOAD_TIMEOUT, GIVE_UP_TIMEOUT),
         async () => {
             await closing(await newPageOf(DESKTOP), async (page) => {
                 await page.goto(`file://${PAGE_FOLDER}/index.html`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
-                await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
+                await waitUntil(page, 'the page to give up', GIVE_UP_TIMEOUT, () => window.state === 'failed');
                 assert.match(await lineOf(page), /must be served over http.*python3 -m http\.server/);
             });
         });
