@@ -38,11 +38,19 @@ function layout() {
 new ResizeObserver(layout).observe(stage);
 layout();
 
-// A tap is a key press without a keyboard; a mouse click does nothing, as on the desktop.
+// A tap is a key press without a keyboard; a mouse click does nothing, as on the desktop. Either
+// gives the page the keys: SDL prevents the default of a press on the canvas, which would
+// have, and in a frame the keys would stay the host page's.
 document.addEventListener('pointerdown', function (event) {
+  window.focus();
   if (state === 'running' && (event.pointerType === 'touch' || event.pointerType === 'pen')) {
     Module._endAsAKeyWould();
   }
+});
+// The demo has no use for the wheel, which SDL would take from the page around it, in all its
+// events (Firefox sends the old ones too): in a frame, the host page scrolls.
+['wheel', 'mousewheel', 'DOMMouseScroll', 'MozMousePixelScroll'].forEach(function (type) {
+  window.addEventListener(type, function (event) { event.stopImmediatePropagation(); }, true);
 });
 // Keys stay the browser's (Tab, F5, shortcuts). While the demo runs, SDL's listener sees
 // each key, which may end the demo, but its preventDefault does nothing; once the demo has
@@ -173,7 +181,11 @@ var Module = {
       return;
     }
     again.hidden = false;
-    again.focus();
+    // The offer takes the focus only from the page itself: a page in a frame that the visitor
+    // has not touched (a still, say) neither takes the host's focus nor scrolls it.
+    if (document.hasFocus()) {
+      again.focus();
+    }
   },
   demoFailed: function () { stop(fetchProblem + lastPrinted); },
   // Only a drawn frame shows that the demo runs: then the line says what ends it.

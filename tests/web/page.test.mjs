@@ -489,6 +489,81 @@ describe(`the page in ${BROWSER}`, () => {
         });
     });
 
+    // Embedded in a host page's frame of 400 x 300 (host.html), from the host's own origin and
+    // from another: the same server reached as localhost, which a browser takes for another site.
+    // WebKit's adapter reaches into one frame (enterFrame) and reads no host page beside it.
+    const embeddings = [['the same origin', () => base], ['another origin', () => base.replace('127.0.0.1', 'localhost')]];
+    const notInWebKit = BROWSER === 'webkit' && 'the WebKit adapter drives no host page and its frame at once';
+    async function withHost(query, body) {
+        await closing(await newPageOf(DESKTOP), async (page) => {
+            await page.goto(`${base}/host.html?${query}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+            await page.waitForSelector('iframe', { timeout: LOAD_TIMEOUT });
+            let frame;
+            await waitUntil(page, 'the demo\'s frame', LOAD_TIMEOUT, () => document.querySelector('iframe') !== null);
+            const deadline = Date.now() + LOAD_TIMEOUT;
+            while (!(frame = page.frames().find((f) => f.url().includes('/page/index.html')))) {
+                assert.ok(Date.now() < deadline, 'the demo\'s frame never loaded');
+                await sleep(100);
+            }
+            await body(page, frame);
+        });
+    }
+    const demoIn = (frameBase, search = '') => `src=${encodeURIComponent(`${frameBase()}/page/index.html${search}`)}`;
+    for (const [origin, frameBase] of embeddings) {
+        test(`in a frame from ${origin}, a click on the canvas gives it the keys, so a key then ends it`, {
+            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT) }, async () => {
+            await withHost(demoIn(frameBase), async (page, frame) => {
+                await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
+                const box = await (await page.$('iframe')).boundingBox();
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                // A frame of another origin runs in a process of its own, which hears of the focus
+                // a moment after the click: the key is pressed once it has.
+                await waitUntil(frame, 'the frame to have the focus', KEY_TIMEOUT, () => document.hasFocus());
+                await page.keyboard.press('q');
+                await waitUntil(frame, 'the key to end the demo', KEY_TIMEOUT, () => window.state === 'ended');
+            });
+        });
+        test(`in a frame from ${origin}, the wheel over the canvas scrolls the host page`, {
+            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT) }, async () => {
+            await withHost(demoIn(frameBase), async (page, frame) => {
+                await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
+                const box = await (await page.$('iframe')).boundingBox();
+                await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+                await page.mouse.wheel({ deltaY: 400 });
+                await waitUntil(page, 'the host page to scroll', KEY_TIMEOUT, () => window.scrollY > 0);
+            });
+        });
+        test(`in a frame from ${origin} below the fold, a still takes neither the host's focus nor its scroll`, {
+            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
+            await withHost(`below&${demoIn(frameBase, `?frames=${FRAMES[0]}`)}`, async (page, frame) => {
+                await page.focus('#host-input');
+                await waitUntil(frame, 'the still', STILL_TIMEOUT, () => window.state === 'ended');
+                await settled(page);
+                assert.deepEqual(await page.evaluate(() => [document.activeElement.id, window.scrollY]), ['host-input', 0],
+                    'the host\'s focused element and scroll after the still');
+            });
+        });
+    }
+    test('in a small frame, the canvas takes most of it, with the line whole and readable', {
+        skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
+        await withHost(demoIn(embeddings[0][1]), async (page, frame) => {
+            await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
+            const [canvas, line, viewport, fontSize] = await frame.evaluate(() => {
+                const box = (element) => {
+                    const r = element.getBoundingClientRect();
+                    return { top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+                };
+                const text = document.getElementById('line');
+                return [box(document.getElementById('canvas')), box(text), { width: innerWidth, height: innerHeight },
+                    parseFloat(getComputedStyle(text).fontSize)];
+            });
+            const share = (canvas.width * canvas.height) / (viewport.width * viewport.height);
+            assert.ok(share >= 0.55, `the canvas takes ${Math.round(100 * share)} % of the 400 x 300 frame`);
+            assert.ok(line.top >= 0 && line.bottom <= viewport.height, `the line runs from ${line.top} to ${line.bottom} px`);
+            assert.ok(fontSize >= 14, `the line's text is ${fontSize} px`);
+        });
+    });
+
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
         3 * FRAME_TIMEOUT), async () => {
         await withPage('/page/index.html', {}, async ({ page }) => {

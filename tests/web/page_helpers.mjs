@@ -72,6 +72,7 @@ export async function startSession() {
     server = await serve(PAGE_FOLDER, { withPrelude: true,
         extra: {
             '/frame.html': new URL('frame.html', import.meta.url).pathname,
+            '/host.html': new URL('host.html', import.meta.url).pathname,
             '/throws.js': new URL('throws.js', import.meta.url).pathname,
         } });
     base = `http://127.0.0.1:${server.address().port}`;
