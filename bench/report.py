@@ -82,7 +82,7 @@ def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None
                      f"a hand-written page, one drawArrays {web['peer_frame_ms']:.1f}",
                      f"{web['frame_ms'] / web['peer_frame_ms']:.2f}"))
         rows.append(("Web page, navigation to first drawn frame (ms)", f"{web['first_frame_ms']:.0f}", "-", "-"))
-        rows.append(("Web page weight (KB): raw / gzipped",
+        rows.append(("Web page weight (KB): raw / gzipped, all that a visitor fetches",
                      f"{web['bytes'] / 1000:.0f} / {web['gzipped_bytes'] / 1000:.0f}", "-", "-"))
     if lighthouse_json:
         with open(lighthouse_json) as f:

@@ -16,7 +16,10 @@ const ROUNDS = 2;
 // The pool's size, as the program's code defines it, for the peer to draw as many.
 const PARTICLES = Number(readFileSync(new URL('../src/particles/particles.h', import.meta.url), 'utf8')
     .match(/^const int PARTICLE_COUNT = (\d+);/m)[1]);
-const PAGE_FILES = ['index.html', 'spriteburst.js', 'spriteburst.wasm', 'particle.bmp'];
+// What a visitor's browser fetches: the page, its script and style, the program's script and
+// wasm, the picture and the icon (not noscript.css, fetched only without JavaScript).
+const PAGE_FILES = ['index.html', 'page.js', 'page.css', 'spriteburst.js', 'spriteburst.wasm', 'particle.bmp',
+    'favicon.svg'];
 const server = await serve(pageFolder, { extra: { '/peer/index.html': new URL('webgl_peer.html', import.meta.url).pathname } });
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
