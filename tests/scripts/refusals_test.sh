@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The scripts' refusals, as their opening comments promise them: each case runs a script as a
+# user might mistype it and expects its exit status and a message that says what is wrong,
+# before it installs or builds anything. scripts/release is also given a working tree with a
+# change that is not committed, in a clone of this checkout (skipped outside git).
+#   refusals_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(readlink -f "$1")
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
+
+# expect STATUS PATTERN SCRIPT ARGUMENT...: runs SCRIPT from SOURCE_DIR's scripts/ and checks
+# its status and that its output matches PATTERN (grep -E).
+expect() {
+    local status=$1 pattern=$2 script=$3 output actual=0
+    shift 3
+    output=$(timeout 60 "$source_dir/scripts/$script" "$@" 2>&1 </dev/null) || actual=$?
+    check '((actual == status))' "scripts/$script $* ended with status $actual, not $status: $output"
+    check 'grep -qE "$pattern" <<<"$output"' "scripts/$script $* did not say /$pattern/: $output"
+}
+
+while IFS='|' read -r status pattern script arguments; do
+    # shellcheck disable=SC2086  # the arguments are words
+    expect "$status" "$pattern" "$script" $arguments
+done <<'CASES'
+2|^usage: scripts/test \[--sanitize\]$|test|--sanitise
+2|^usage: scripts/test \[--sanitize\]$|test|--sanitize extra
+2|^usage: scripts/fuzz \[SECONDS\]|fuzz|ten
+2|^usage: scripts/fuzz \[SECONDS\]|fuzz|0
+2|^usage: scripts/fuzz \[SECONDS\]|fuzz|60 more
+2|^usage: scripts/run-web \[PORT\]|run-web|http
+2|^usage: scripts/run-web \[PORT\]|run-web|70000
+2|^scripts/mutate --dry-run needs the names of the entries|mutate|--dry-run
+2|^No entry named no-such-entry in tests/mutations.txt$|mutate|--dry-run no-such-entry
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]$|test-fresh-machine|--suit trixie
+2|^No package /no/such.deb to install\.$|test-fresh-machine|--package /no/such.deb
+CASES
+
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    git clone -q "$source_dir" "$work/clone"
+    echo "a change not committed" >>"$work/clone/README.md"
+    source_dir=$work/clone expect 1 'has changes that are not committed' release
+else
+    echo "SKIPPED scripts/release's refusal of a changed working tree: $source_dir is no git checkout"
+fi
+((failures == 0))
