@@ -181,9 +181,9 @@ var Module = {
       return;
     }
     again.hidden = false;
-    // The offer takes the focus only from the page itself: a page in a frame that the visitor
-    // has not touched (a still, say) neither takes the host's focus nor scrolls it.
-    if (document.hasFocus()) {
+    // The offer takes the focus, but in a frame only once the visitor has given the frame the
+    // focus: an untouched one (a still, say) neither takes the host's focus nor scrolls it.
+    if (window.top === window || document.hasFocus()) {
       again.focus();
     }
   },
