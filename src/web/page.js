@@ -3,6 +3,10 @@
 // the demo on a touch screen, pauses through a lost WebGL context, and says on its one line
 // what ends the demo, how it ended, or why it could not start or go on: which of its files
 // could not be fetched, and why, or that it was opened as a file rather than served.
+// In another page's frame, the layout for small frames may apply (page.css).
+if (window.top !== window) {
+  document.documentElement.classList.add('framed');
+}
 var line = document.getElementById('line');
 var stage = document.getElementById('stage');
 var canvas = document.getElementById('canvas');
