@@ -509,13 +509,36 @@ describe(`the page in ${BROWSER}`, () => {
         });
     }
     const demoIn = (frameBase, search = '') => `src=${encodeURIComponent(`${frameBase()}/page/index.html${search}`)}`;
+    // The canvas's share of the frame, with the line whole and readable: a small frame's layout.
+    async function expectSmallFrameLayout(frame) {
+        const [canvas, line, viewport, fontSize] = await frame.evaluate(() => {
+            const box = (element) => {
+                const r = element.getBoundingClientRect();
+                return { top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+            };
+            const text = document.getElementById('line');
+            return [box(document.getElementById('canvas')), box(text), { width: innerWidth, height: innerHeight },
+                parseFloat(getComputedStyle(text).fontSize)];
+        });
+        const share = (canvas.width * canvas.height) / (viewport.width * viewport.height);
+        assert.ok(share >= 0.55, `the canvas takes ${Math.round(100 * share)} % of the 400 x 300 frame`);
+        assert.ok(line.top >= 0 && line.bottom <= viewport.height, `the line runs from ${line.top} to ${line.bottom} px`);
+        assert.ok(fontSize >= 14, `the line's text is ${fontSize} px`);
+    }
     for (const [origin, frameBase] of embeddings) {
-        test(`in a frame from ${origin}, a click on the canvas gives it the keys, so a key then ends it`, {
-            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 2 * KEY_TIMEOUT) }, async () => {
+        test(`in a frame from ${origin}, the wheel over the canvas scrolls the host, and a click on it gives it the ` +
+            'keys, so a key then ends it', {
+            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, 3 * KEY_TIMEOUT) }, async () => {
             await withHost(demoIn(frameBase), async (page, frame) => {
                 await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
-                const box = await (await page.$('iframe')).boundingBox();
-                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+                const centre = async () => {
+                    const box = await (await page.$('iframe')).boundingBox();
+                    return [box.x + box.width / 2, box.y + box.height / 2];
+                };
+                await page.mouse.move(...await centre());
+                await page.mouse.wheel({ deltaY: 100 });  // the frame stays in view, for the click
+                await waitUntil(page, 'the host page to scroll', KEY_TIMEOUT, () => window.scrollY > 0);
+                await page.mouse.click(...await centre());
                 // A frame of another origin runs in a process of its own, which hears of the focus
                 // a moment after the click: the key is pressed once it has.
                 await waitUntil(frame, 'the frame to have the focus', KEY_TIMEOUT, () => document.hasFocus());
@@ -523,17 +546,8 @@ describe(`the page in ${BROWSER}`, () => {
                 await waitUntil(frame, 'the key to end the demo', KEY_TIMEOUT, () => window.state === 'ended');
             });
         });
-        test(`in a frame from ${origin}, the wheel over the canvas scrolls the host page`, {
-            skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT) }, async () => {
-            await withHost(demoIn(frameBase), async (page, frame) => {
-                await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
-                const box = await (await page.$('iframe')).boundingBox();
-                await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-                await page.mouse.wheel({ deltaY: 400 });
-                await waitUntil(page, 'the host page to scroll', KEY_TIMEOUT, () => window.scrollY > 0);
-            });
-        });
-        test(`in a frame from ${origin} below the fold, a still takes neither the host's focus nor its scroll`, {
+        test(`in a frame from ${origin} below the fold, a still takes neither the host's focus nor its scroll, ` +
+            'and the canvas takes most of the small frame', {
             skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
             await withHost(`below&${demoIn(frameBase, `?frames=${FRAMES[0]}`)}`, async (page, frame) => {
                 await page.focus('#host-input');
@@ -541,28 +555,10 @@ describe(`the page in ${BROWSER}`, () => {
                 await settled(page);
                 assert.deepEqual(await page.evaluate(() => [document.activeElement.id, window.scrollY]), ['host-input', 0],
                     'the host\'s focused element and scroll after the still');
+                await expectSmallFrameLayout(frame);
             });
         });
     }
-    test('in a small frame, the canvas takes most of it, with the line whole and readable', {
-        skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
-        await withHost(demoIn(embeddings[0][1]), async (page, frame) => {
-            await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
-            const [canvas, line, viewport, fontSize] = await frame.evaluate(() => {
-                const box = (element) => {
-                    const r = element.getBoundingClientRect();
-                    return { top: r.top, bottom: r.bottom, width: r.width, height: r.height };
-                };
-                const text = document.getElementById('line');
-                return [box(document.getElementById('canvas')), box(text), { width: innerWidth, height: innerHeight },
-                    parseFloat(getComputedStyle(text).fontSize)];
-            });
-            const share = (canvas.width * canvas.height) / (viewport.width * viewport.height);
-            assert.ok(share >= 0.55, `the canvas takes ${Math.round(100 * share)} % of the 400 x 300 frame`);
-            assert.ok(line.top >= 0 && line.bottom <= viewport.height, `the line runs from ${line.top} to ${line.bottom} px`);
-            assert.ok(fontSize >= 14, `the line's text is ${fontSize} px`);
-        });
-    });
 
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
         3 * FRAME_TIMEOUT), async () => {
