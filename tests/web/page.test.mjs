@@ -499,7 +499,6 @@ describe(`the page in ${BROWSER}`, () => {
             await page.goto(`${base}/host.html?${query}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
             await page.waitForSelector('iframe', { timeout: LOAD_TIMEOUT });
             let frame;
-            await waitUntil(page, 'the demo\'s frame', LOAD_TIMEOUT, () => document.querySelector('iframe') !== null);
             const deadline = Date.now() + LOAD_TIMEOUT;
             while (!(frame = page.frames().find((f) => f.url().includes('/page/index.html')))) {
                 assert.ok(Date.now() < deadline, 'the demo\'s frame never loaded');
