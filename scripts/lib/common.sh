@@ -73,6 +73,38 @@ install_browser_packages() {
     command -v npm >/dev/null || install_missing_packages npm
 }
 
+# The web servers that the README's examples of publishing are tested on. Apache's program
+# comes in a package of its own; nginx's does not, and installing it would start a server on
+# port 80, so Debian's package is unpacked into the user's cache instead, and the libraries it
+# depends on installed. Prints the path of nginx's program.
+install_web_servers() {
+    install_missing_packages apache2-bin
+    local version cache
+    version=$(apt-cache policy nginx | sed -n 's/^  Candidate: //p')
+    if [[ -z $version || $version == "(none)" ]]; then
+        echo "apt knows of no nginx package: run apt-get update" >&2
+        return 1
+    fi
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/spriteburst/nginx-${version//:/_}
+    if [[ ! -x $cache/usr/sbin/nginx ]]; then
+        local partial
+        mkdir -p "$(dirname "$cache")"
+        partial=$(mktemp -d "$cache.XXXXXX")
+        if ! (cd "$partial" && apt-get download -q "nginx=$version" >/dev/null 2>&1); then
+            rm -rf "$partial"
+            echo "Could not download Debian's nginx $version" >&2
+            return 1
+        fi
+        dpkg-deb -x "$partial"/nginx_*.deb "$partial"
+        rm "$partial"/nginx_*.deb
+        mv -T "$partial" "$cache" 2>/dev/null || rm -rf "$partial"  # another run's, the same
+    fi
+    local libraries
+    mapfile -t libraries < <(apt-cache depends "nginx=$version" | sed -n 's/^  Depends: \(lib[^ <>]*\|zlib[^ <>]*\)$/\1/p')
+    install_missing_packages "${libraries[@]}" >&2
+    echo "$cache/usr/sbin/nginx"
+}
+
 # What start_xvfb needs: the server, and the keyboard layouts and compiler it loads.
 X_PACKAGES=(xvfb xauth xkb-data x11-xkb-utils)
 

@@ -6,8 +6,9 @@ What the page needs of a server, which any other static server should give it to
   downloads only when it comes with that type);
 - gzip for the script, the wasm, the page and the picture, when the browser accepts it
   (compressed once per version of each file, in memory);
-- caching with revalidation: the file names carry no version, so every answer says
-  Cache-Control: no-cache with its Last-Modified date, and an unchanged file costs a 304;
+- caching with revalidation: every answer says Cache-Control: no-cache with its
+  Last-Modified date, and an unchanged file costs a 304 (index.html names every other file
+  with its version, so a host may keep those for long; only index.html must revalidate);
 - and it runs under a strict Content-Security-Policy, which this server sends: nothing
   inline, nothing from elsewhere, WebAssembly compiled but no script evaluated from text.
 

@@ -4,6 +4,11 @@
 // what ends the demo, how it ended, or why it could not start or go on: which of its files
 // could not be fetched, and why, or that it was opened as a file rather than served.
 // In another page's frame, the layout for small frames may apply (page.css).
+//
+// index.html names the three files it fetches, each as the build gave it a version
+// (NAME?v=HASH), so that no cache can give an old one to a new page: the line names each by
+// its NAME alone.
+var addresses = document.currentScript.dataset;  // script, program and picture
 if (window.top !== window) {
   document.documentElement.classList.add('framed');
 }
@@ -141,13 +146,15 @@ window.addEventListener('error', function (event) {
 window.addEventListener('unhandledrejection', function (event) {
   stopBeforeOrAfterStart('The demo stopped on an error: ' + event.reason);
 });
-// Stops the demo with `text`; before the program has started, a failure is most often its file
-// that could not be fetched, which the line then names instead.
+// Stops the demo with `text`; before the program has started, a failure is most often the
+// script or the program that could not be fetched, which the line then names instead.
 function stopBeforeOrAfterStart(text) {
   var started = Module.startedAt !== undefined;
   stop(text);
   if (!started) {
-    whyNotFetched('spriteburst.wasm').then(function (why) {
+    whyNotFetched('spriteburst.js', addresses.script).then(function (why) {
+      return why !== null ? why : whyNotFetched('spriteburst.wasm', addresses.program);
+    }).then(function (why) {
       if (why !== null) {
         stop(why);
       }
@@ -169,6 +176,7 @@ var endedLine = stillForReducedMotion ? 'A still of the burst, as this device as
 animate.addEventListener('click', function () { location.search = 'motion'; });
 var Module = {
   canvas: canvas,
+  locateFile: function (name) { return name === 'spriteburst.wasm' ? addresses.program : name; },
   arguments: frames !== null && /^[1-9][0-9]*$/.test(frames) ? [frames] : [],
   print: function (text) { lastPrinted = text; console.log(text); },
   printErr: function (text) { console.warn(text); },
@@ -228,22 +236,29 @@ function notAnswered(file, response) {
 function notReached(file, error) {
   return 'The page could not fetch ' + file + ' (' + error.message + ').';
 }
-// Why `file` could not be had, asked of the server again: a promise of the line's words, or of
-// null when the server gives it.
-function whyNotFetched(file) {
-  return fetch(file, { cache: 'no-store' }).then(function (response) {
-    return response.ok ? null : notAnswered(file, response);
+// A host that has no such file may answer with a page of its own, which is no file of the demo.
+function aPageInstead(file, response) {
+  var type = response.headers.get('Content-Type') || '';
+  return /^text\/html/i.test(type) ? 'The page could not fetch ' + file + ': the server answered with a web ' +
+    'page (' + type + ') instead.' : null;
+}
+// Why `file` could not be had from `address`, asked of the server again: a promise of the
+// line's words, or of null when the server gives it.
+function whyNotFetched(file, address) {
+  return fetch(address, { cache: 'no-store' }).then(function (response) {
+    return response.ok ? aPageInstead(file, response) : notAnswered(file, response);
   }, function (error) { return notReached(file, error); });
 }
 // The picture is fetched at once, beside the script and the program. One that cannot be
 // fetched is left out; the demo then says what is wrong with it, after the page has said
 // what the server answered.
 function fetchPicture() {
-  return fetch('particle.bmp').then(function (response) {
-    if (response.ok) {
+  return fetch(addresses.picture).then(function (response) {
+    var instead = response.ok ? aPageInstead('particle.bmp', response) : notAnswered('particle.bmp', response);
+    if (instead === null) {
       return response.arrayBuffer();
     }
-    fetchProblem = notAnswered('particle.bmp', response) + ' ';
+    fetchProblem = instead + ' ';
     return null;
   }, function (error) {
     fetchProblem = notReached('particle.bmp', error) + ' ';
@@ -262,14 +277,14 @@ if (location.protocol === 'file:') {
 } else {
   picture = fetchPicture();
   var script = document.createElement('script');
-  script.src = 'spriteburst.js';
+  script.src = addresses.script;
   script.onload = function () {
     if (state === 'loading' && !keyWhileLoading) {
       say('Loading the demo: its program and its picture…');
     }
   };
   script.onerror = function () {
-    whyNotFetched('spriteburst.js').then(function (why) {
+    whyNotFetched('spriteburst.js', addresses.script).then(function (why) {
       stop(why || 'The browser would not run spriteburst.js, which the server gave.');
     });
   };

@@ -106,9 +106,11 @@ export function prelude() {
     };
 }
 
+// What a host that answers every missing file with a page of its own gives instead.
+const A_PAGE_INSTEAD = { type: 'text/html', bytes: Buffer.from('<!DOCTYPE html>\n<title>Not found</title>\n') };
 // The test server's folders, each the page as built but for the files named: none of one (null:
-// 404), a request closed unanswered ('unanswered', as from a network that failed), or the bytes
-// given.
+// 404), a request closed unanswered ('unanswered', as from a network that failed), the bytes
+// given, or the bytes given with their type.
 const FOLDERS = {
     page: {},
     missing: { 'particle.bmp': null },
@@ -118,6 +120,9 @@ const FOLDERS = {
     'unanswered-script': { 'spriteburst.js': 'unanswered' },
     'missing-program': { 'spriteburst.wasm': null },
     'unanswered-program': { 'spriteburst.wasm': 'unanswered' },
+    'page-for-script': { 'spriteburst.js': A_PAGE_INSTEAD },
+    'page-for-program': { 'spriteburst.wasm': A_PAGE_INSTEAD },
+    'page-for-picture': { 'particle.bmp': A_PAGE_INSTEAD },
     ...Object.fromEntries(PICTURE_VARIANTS.map(({ variant, bytes }) => [variant, { 'particle.bmp': bytes }])),
 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -136,16 +141,24 @@ function addPrelude(html) {
     }
     return Buffer.from(text.replace(CHARSET, `${CHARSET}\n<script src="${PRELUDE_PATH}"></script>`));
 }
+// Where a host publishes the page deeper down, at SUB_PATH/ and, with no redirect, at SUB_PATH.
+export const SUB_PATH = '/demos/spriteburst';
 // The page's files, served from 127.0.0.1 on a free port, in each of the FOLDERS above, as
-// /FOLDER/NAME. With `withPrelude` true each page gets the prelude above; `extra` maps more
-// paths to files, such as the benchmark's peer page.
-export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
+// /FOLDER/NAME, and as built under SUB_PATH. With `withPrelude` true each page gets the prelude
+// above; `extra` maps more paths to files, such as the benchmark's peer page. With
+// `cachedFor` (seconds) every answer but a page may be kept that long, and a page must be
+// revalidated. server.folder is the built page's folder, which a test may change;
+// server.requested lists the paths asked for, and server.addresses the same with their queries.
+export function serve(pageFolder, { extra = {}, withPrelude = false, cachedFor } = {}) {
     const server = http.createServer((request, response) => {
         const pathname = new URL(request.url, 'http://localhost').pathname;
         server.requested.push(pathname);
-        const [, folder, name = ''] = pathname.split('/');
+        server.addresses.push(request.url);
+        const [, folder, name = ''] = pathname === SUB_PATH || pathname.startsWith(`${SUB_PATH}/`)
+            ? ['', 'page', pathname.slice(SUB_PATH.length + 1) || 'index.html'] : pathname.split('/');
         const served = Object.hasOwn(FOLDERS, folder) ? FOLDERS[folder] : null;
         let body = null;
+        let type = TYPES[path.extname(name) || path.extname(pathname)] || 'application/octet-stream';
         if (pathname in extra) {
             body = readFileSync(extra[pathname]);
         } else if (withPrelude && pathname === PRELUDE_PATH) {
@@ -156,9 +169,13 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
                 return;
             }
             body = served[name];
+            if (body?.type) {
+                type = body.type;
+                body = body.bytes;
+            }
         } else if (served !== null && /^[\w.]+$/.test(name)) {
             try {
-                body = readFileSync(path.join(pageFolder, name));
+                body = readFileSync(path.join(server.folder, name));
             } catch {
                 body = null;
             }
@@ -171,13 +188,17 @@ export function serve(pageFolder, { extra = {}, withPrelude = false } = {}) {
             return;
         }
         response.writeHead(200, {
-            'Content-Type': TYPES[path.extname(pathname)] || 'application/octet-stream',
+            'Content-Type': type,
             // The page's own files under the policy; the tests' helper pages (extra) are not the page.
             ...(pathname in extra ? {} : { 'Content-Security-Policy': CONTENT_SECURITY_POLICY }),
+            ...(cachedFor === undefined ? {}
+                : { 'Cache-Control': path.extname(name) === '.html' ? 'no-cache' : `max-age=${cachedFor}` }),
         });
         response.end(body);
     });
     server.requested = [];  // every path asked for, in order
+    server.addresses = [];  // the same with their queries
+    server.folder = pageFolder;
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

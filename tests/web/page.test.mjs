@@ -2,22 +2,26 @@
 // webkit.mjs): its layout at a phone's, a small window's, a touch laptop's and a desktop's
 // size and at 400 % zoom; a key, a tap, a pen and the stop button ending it, and a mouse
 // click not; the browser's keys and the focus after the end and after a failure; the back/
-// forward cache; a WebGL context lost and restored; its messages for a missing, damaged or
-// unanswered picture, an uncaught error and a browser's notice; the accessibility tree,
-// reduced motion and a slow network (Chromium); its stills of frame N, and of other pictures,
-// against the desktop program's frame N; the site folder's files, and the page served by a
-// plain static server. SPRITEBURST_BROWSER names the browser (chromium, firefox or webkit);
-// the test build's web_tests.json (test_config.mjs) names the rest: the built page's folder,
-// the folder that desktop_frames.mjs drew the desktop's frames into, and desktop_frame and the
-// folder of its picture, for a frame known only once the page has drawn it.
+// forward cache; a WebGL context lost and restored; its messages for a picture, a script or a
+// program missing, unanswered or answered with a web page, a damaged picture, an uncaught
+// error and a browser's notice; the accessibility tree, reduced motion and a slow network
+// (Chromium); its stills of frame N, and of other pictures, against the desktop program's
+// frame N; the site folder's files, its weight, and the page served by a plain static server,
+// deeper down a host's folders, and updated where its files are cached. SPRITEBURST_BROWSER
+// names the browser (chromium, firefox or webkit); the test build's web_tests.json
+// (test_config.mjs) names the rest: the built page's folder, the folder that desktop_frames.mjs
+// drew the desktop's frames into, desktop_frame and the folder of its picture, for a frame
+// known only once the page has drawn it, and the build's stamp_versions.cmake.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { FRAMES, LAUNCH_TIMEOUT, PICTURE_VARIANTS, launch } from './browser.mjs';
+import { gzipSync } from 'node:zlib';
+
+import { FRAMES, LAUNCH_TIMEOUT, PICTURE_VARIANTS, SUB_PATH, launch, serve } from './browser.mjs';
 import { drawDesktopFrame } from './desktop.mjs';
 import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
@@ -26,6 +30,7 @@ import {
     startSession, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine, waitForReload, waitUntil,
     withPage, within,
 } from './page_helpers.mjs';
+import { CONFIG } from './test_config.mjs';
 
 before(startSession);
 after(endSession);
@@ -252,10 +257,11 @@ describe(`the page in ${BROWSER}`, () => {
                     { offline: false, latency: 200, downloadThroughput: 100 * 1024, uploadThroughput: 100 * 1024 });
                 const started = new Map();
                 const finished = new Map();
-                page.on('request', (request) => started.set(path.basename(request.url()), Date.now()));
-                page.on('requestfinished', (request) => finished.set(path.basename(request.url()), Date.now()));
+                const fileOf = (request) => path.basename(new URL(request.url()).pathname);  // without its version
+                page.on('request', (request) => started.set(fileOf(request), Date.now()));
+                page.on('requestfinished', (request) => finished.set(fileOf(request), Date.now()));
                 const requests = [];
-                page.on('request', (request) => requests.push(path.basename(request.url())));
+                page.on('request', (request) => requests.push(fileOf(request)));
 
                 await page.goto(`${base}/page/index.html`, { waitUntil: 'domcontentloaded', timeout: 2 * LOAD_TIMEOUT });
                 assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
@@ -421,11 +427,13 @@ describe(`the page in ${BROWSER}`, () => {
         ['damaged', /^particle\.bmp: Unknown DIB file format: header size 544501614\.$/],
         // The browser's own words for a connection closed unanswered differ from one to another.
         ['unanswered', /^The page could not fetch particle\.bmp \(.+\)\. Failed to open DIB file particle\.bmp: No such file or directory\.$/],
+        ['page-for-picture', /^The page could not fetch particle\.bmp: the server answered with a web page \(text\/html\) instead\. Failed to open DIB file particle\.bmp: No such file or directory\.$/,
+            'a web page'],
     ];
     // The browser reports a failed request on its console, as Chromium does.
     const failedRequest = /^console error: Failed to load resource: /;
-    for (const [variant, message] of faults) {
-        test(`says what is wrong when the picture is ${variant}, then gives the keys back`,
+    for (const [variant, message, what = variant] of faults) {
+        test(`says what is wrong when the picture is ${what}, then gives the keys back`,
             within(LOAD_TIMEOUT, LOAD_TIMEOUT), async () => {
                 await withPage(`/${variant}/index.html`, { errorsExpected: failedRequest }, async ({ page }) => {
                     await waitUntil(page, 'the page to give up', LOAD_TIMEOUT, () => window.state === 'failed');
@@ -443,20 +451,26 @@ describe(`the page in ${BROWSER}`, () => {
 
     // The script and the program, which the page fetches itself, named with the cause when they
     // cannot be had; the browsers' words for a request closed unanswered differ.
+    // A host may also answer for a file it lacks with a web page of its own.
     const missingFiles = [
-        ['missing-script', /^The page could not fetch spriteburst\.js: the server answered 404 Not Found\.$/],
-        ['unanswered-script', /^The page could not fetch spriteburst\.js \(.+\)\.$/],
-        ['missing-program', /^The page could not fetch spriteburst\.wasm: the server answered 404 Not Found\.$/],
-        ['unanswered-program', /^The page could not fetch spriteburst\.wasm \(.+\)\.$/],
+        ['missing-script', 'the missing script cannot be fetched', /^The page could not fetch spriteburst\.js: the server answered 404 Not Found\.$/],
+        ['unanswered-script', 'the unanswered script cannot be fetched', /^The page could not fetch spriteburst\.js \(.+\)\.$/],
+        ['page-for-script', 'the server gives a page instead of the script',
+            /^The page could not fetch spriteburst\.js: the server answered with a web page \(text\/html\) instead\.$/],
+        ['missing-program', 'the missing program cannot be fetched', /^The page could not fetch spriteburst\.wasm: the server answered 404 Not Found\.$/],
+        ['unanswered-program', 'the unanswered program cannot be fetched', /^The page could not fetch spriteburst\.wasm \(.+\)\.$/],
+        ['page-for-program', 'the server gives a page instead of the program',
+            /^The page could not fetch spriteburst\.wasm: the server answered with a web page \(text\/html\) instead\.$/],
     ];
-    // What the browser and Emscripten's runtime report on their consoles of a failed fetch.
-    const fetchErrors = /^(console error: Failed to load resource: |page error: (RuntimeError: )?Aborted|page error: .*(wasm|fetch)|page error: TypeError: Load failed$)/i;
+    // What the browser and Emscripten's runtime report on their consoles of a failed fetch,
+    // and of a page run as a script.
+    const fetchErrors = /^(console error: Failed to load resource: |page error: (RuntimeError: )?Aborted|page error: .*(wasm|fetch)|page error: TypeError: Load failed$|page error: .*(SyntaxError|Unexpected token))/i;
     // A file refused or dropped is known once the page has loaded, whose load waits for the
     // script; the page gives up at once, then asks the server why, on this machine.
     const GIVE_UP_TIMEOUT = 20000;
     const ASKED_TIMEOUT = 10000;
-    for (const [variant, message] of missingFiles) {
-        test(`names its file and the cause when the ${variant.replace('-', ' ')} cannot be fetched`,
+    for (const [variant, what, message] of missingFiles) {
+        test(`names its file and the cause when ${what}`,
             within(LOAD_TIMEOUT, GIVE_UP_TIMEOUT, ASKED_TIMEOUT), async () => {
                 await withPage(`/${variant}/index.html`, { errorsExpected: fetchErrors }, async ({ page }) => {
                     await waitUntil(page, 'the page to give up', GIVE_UP_TIMEOUT, () => window.state === 'failed');
@@ -488,6 +502,77 @@ describe(`the page in ${BROWSER}`, () => {
             assert.doesNotMatch(shown, /Loading/, 'a line that promises a demo that cannot load');
         });
     });
+
+    // Published deeper down a host's folders: at the folder's address, and at the same without
+    // the trailing slash, which a host may answer without a redirect. There the page's own files
+    // resolve against the folder above and none can be had: the page, unstyled, says what to do.
+    const UNREACHED = /could not load its own files .* If the\s+address does not end with "\/", add one/;
+    test('draws when published in a folder deeper down', within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
+        await withPage(`${SUB_PATH}/?frames=3`, {}, async ({ page }) => {
+            await waitForLine(page, ENDED, STILL_TIMEOUT);
+            assert.doesNotMatch(await page.evaluate(() => document.body.innerText), UNREACHED);
+        });
+    });
+    test('there, without the trailing slash, says to add it', within(LOAD_TIMEOUT), async () => {
+        await withPage(SUB_PATH, { errorsExpected: failedRequest }, async ({ page }) => {
+            assert.match(await page.evaluate(() => document.body.innerText), UNREACHED);
+        });
+    });
+
+    // Published, then updated, where every file but the page may be kept for a year. Version B
+    // is A with every file the page fetches changed as a release would change it, but for the
+    // picture, its page written by the build's own stamp_versions.cmake. Each file the page
+    // fetches must be named with its version. A returning visitor then asks for every changed
+    // file anew, and for the picture not: it comes from the cache, which shows that the
+    // year-long policy holds. A first visit weighs no more than 55.7 KB
+    // over the wire: every file the browser asked for, compressed.
+    test('a returning visitor gets an update whole, though files are cached for a year', {
+        skip: BROWSER === 'webkit' && 'WebKitGTK\'s automation session keeps no file for the next page, cached or not',
+        ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
+            const root = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-versions-'));
+            const [a, b] = [path.join(root, 'a'), path.join(root, 'b')];
+            cpSync(PAGE_FOLDER, a, { recursive: true });
+            cpSync(PAGE_FOLDER, b, { recursive: true });
+            const changes = { 'page.js': '\n// B\n', 'page.css': '\n/* B */\n', 'spriteburst.js': '\n// B\n',
+                // a custom section named "B", which a wasm may end with
+                'spriteburst.wasm': Buffer.from([0, 2, 1, 0x42]) };
+            for (const [name, addition] of Object.entries(changes)) {
+                appendFileSync(path.join(b, name), addition);
+            }
+            execFileSync(CONFIG.cmake, [`-DSITE=${b}`, '-P', CONFIG.stampVersions]);
+            const cached = await serve(a, { withPrelude: true, cachedFor: 365 * 24 * 3600 });
+            const visit = async () => {
+                const asked = cached.requested.length;
+                await closing(await newPageOf(DESKTOP), async (page) => {
+                    await page.goto(`http://127.0.0.1:${cached.address().port}/page/index.html?frames=3`,
+                        { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+                    await waitForLine(page, ENDED, STILL_TIMEOUT);
+                    assert.deepEqual(await page.evaluate(() => window.pageErrors), [], 'the errors that the page recorded');
+                });
+                const addresses = cached.addresses.slice(asked).filter((a) => a.startsWith('/page/') &&
+                    !a.startsWith('/page/index.html'));
+                for (const address of addresses) {
+                    assert.match(address, /\?v=[0-9a-f]+$/, 'each file the page fetches is named with its version');
+                }
+                return ['index.html', ...addresses.map((a) => path.basename(a.split('?')[0]))];
+            };
+            try {
+                const first = await visit();
+                const weight = [...new Set(first)].reduce(
+                    (sum, name) => sum + gzipSync(readFileSync(path.join(a, name)), { level: 9 }).length, 0);
+                assert.ok(weight <= 55700, `a first visit fetches ${first.join(', ')}: ${weight} bytes compressed`);
+                cached.folder = b;
+                const second = await visit();
+                for (const name of ['index.html', ...Object.keys(changes)]) {
+                    assert.ok(second.includes(name), `${name} came from the cache: the visitor asked for ${second.join(', ')}`);
+                }
+                assert.ok(first.includes('particle.bmp') && !second.includes('particle.bmp'),
+                    'the unchanged picture was asked for again: no cache kept it');
+            } finally {
+                cached.close();
+                rmSync(root, { recursive: true, force: true });
+            }
+        });
 
     // Embedded in a host page's frame of 400 x 300 (host.html), from the host's own origin and
     // from another: the same server reached as localhost, which a browser takes for another site.
@@ -612,11 +697,11 @@ test('carries its icon, a link to its licence, a description and a preview', () 
     const sameFile = (name, original, what) => assert.ok(
         readFileSync(path.join(PAGE_FOLDER, name)).equals(readFileSync(new URL(original, import.meta.url))),
         `${what}, ${name}, is not ${original}`);
-    sameFile(attribute(/<link rel="icon" href="([^"]+)" type="image\/svg\+xml">/, 'favicon'),
+    sameFile(attribute(/<link rel="icon" href="([^"?]+)(?:\?v=\w+)?" type="image\/svg\+xml">/, 'favicon'),
         '../../packaging/org.example.spriteburst.svg', 'the favicon');
-    sameFile(attribute(/<meta property="og:image" content="([^"]+)">/, 'Open Graph preview'),
+    sameFile(attribute(/<meta property="og:image" content="([^"?]+)(?:\?v=\w+)?">/, 'Open Graph preview'),
         '../../docs/preview.jpg', 'the preview');
-    assert.equal(attribute(/<a href="([^"]+)">Licence/, 'link to the licence'), 'LICENSE.txt');
+    assert.equal(attribute(/<a href="([^"?]+)(?:\?v=\w+)?">Licence/, 'link to the licence'), 'LICENSE.txt');
     assert.match(attribute(/<meta name="description" content="([^"]+)">/, 'description'), /point sprites/);
     assert.match(attribute(/<meta property="og:description" content="([^"]+)">/, 'Open Graph description'),
         /point sprites/);

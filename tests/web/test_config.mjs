@@ -1,8 +1,9 @@
 // What the page tests run on, as the test build describes it: tests/CMakeLists.txt writes
 // build-test/web_tests.json (the built page's folder, the desktop program's frames, desktop_frame
-// and the folder of its picture, and the browsers), so that ctest, scripts/mutate and a
-// contributor's `node --test` run the same tests on the same files; the browser is the one
-// setting of a run, SPRITEBURST_BROWSER (chromium unless told).
+// and the folder of its picture, cmake and the build's stamp_versions.cmake, nginx and Apache,
+// and the browsers), so that ctest, scripts/mutate and a contributor's `node --test` run the
+// same tests on the same files; the browser is the one setting of a run, SPRITEBURST_BROWSER
+// (chromium unless told).
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
