@@ -64,6 +64,14 @@ install_missing_packages() {
     return "$status"
 }
 
+# The committed HEAD's sources as a gzipped tar, the same bytes for every builder: git's own
+# defaults, whatever the builder's git settings say (a umask for archives, or line ends changed
+# on the way out, would change them). source_archive VERSION FILE
+source_archive() {
+    GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git -c tar.umask=0002 -c core.autocrlf=false \
+        archive --format=tar --prefix="spriteburst-$1/" HEAD | gzip -9n >"$2"
+}
+
 # What building the demo needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl1.2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri)
 
