@@ -94,6 +94,7 @@ protected:
         Program program(SPRITEBURST_EXE, options);
         const Window window = waitForWindow(display_, program, PROGRAM_CAPTION);
         ASSERT_NE(window, 0u) << program.output();
+        allowFor(std::chrono::seconds(5), "a few frames");
         std::this_thread::sleep_for(std::chrono::seconds(5));  // a few frames, even on two slow cores
         requestClose(display_, window);
         ASSERT_EQ(program.waitForExit(), 0) << program.output();

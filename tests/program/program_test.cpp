@@ -181,6 +181,7 @@ protected:
     // so a window found by its name may not have its icon name yet. "" when time runs out.
     std::string iconNameOf(Window window)
     {
+        allowFor(ICON_NAME_TIMEOUT, "the window's icon name");
         const auto deadline = std::chrono::steady_clock::now() + ICON_NAME_TIMEOUT;
         do {
             char *iconName = nullptr;
@@ -199,6 +200,7 @@ protected:
     std::vector<std::vector<unsigned long>> iconImagesOf(Window window)
     {
         const Atom netWmIcon = XInternAtom(display_, "_NET_WM_ICON", False);
+        allowFor(ICON_NAME_TIMEOUT, "the window's icon");
         const auto deadline = std::chrono::steady_clock::now() + ICON_NAME_TIMEOUT;
         std::vector<std::vector<unsigned long>> images;
         do {
@@ -371,6 +373,7 @@ TEST_P(WholeProgram, MouseMotionLeavesItRunning)
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(xdotool("mousemove " + std::to_string(x - 100 + 40 * i) + " " + std::to_string(y)), 0);
     }
+    allowFor(std::chrono::seconds(1), "the motion to be heard");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(program->running());
     pressKey(window, "space");
@@ -394,6 +397,7 @@ TEST_P(WholeProgram, ShowsAColoredBurst)
     // The first frames can take a while on few cores; even the first covers about 3 % of the
     // window in hundreds of colours.
     Screenshot shot;
+    allowFor(BURST_TIMEOUT, "the burst to show");
     const auto deadline = std::chrono::steady_clock::now() + BURST_TIMEOUT;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -575,6 +579,7 @@ TEST(InATerminal, WithNoDisplayTheFailureStaysOnTheScreen)
         " echo status \\$?; sleep 60";
     ASSERT_TRUE(terminal.start(run));
     std::string screen;
+    allowFor(std::chrono::seconds(20), "the program's status on the terminal");
     for (int i = 0; i < 200 && screen.find("status ") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         screen = terminal.screen();

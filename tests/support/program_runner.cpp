@@ -93,6 +93,7 @@ bool Program::running()
 
 int Program::waitForExit(std::chrono::seconds timeout)
 {
+    allowFor(timeout, "the program to end");
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

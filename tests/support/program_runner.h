@@ -7,7 +7,8 @@
 
 #include <sys/types.h>
 
-#include "folder.h"  // for the tests that start the program in a folder of their own
+#include "folder.h"       // for the tests that start the program in a folder of their own
+#include "time_limits.h"  // each wait counted against ctest's limit
 
 // The caption the program's window must have, from support/window_caption.txt.
 const char *const PROGRAM_CAPTION = SPRITEBURST_EXPECTED_CAPTION;

@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
+#include "time_limits.h"
 #include "x11_client.h"
 #include "xvfb.h"
 
@@ -131,6 +133,20 @@ TEST(XvfbServer, ThatNeverReportsItsDisplayIsGivenUpOn)
     EXPECT_THROW(Xvfb(500), std::runtime_error);
     setenv("PATH", path.c_str(), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// A test's waits must fit in ctest's limit for it, or the test fails saying so, when the wait
+// that overflows it is declared; each test counts its own.
+TEST(TimeLimits, AWaitBeyondCtestsLimitFailsTheTest)
+{
+    allowFor(std::chrono::seconds(SPRITEBURST_CTEST_TIMEOUT - 10), "most of the limit");
+    EXPECT_NONFATAL_FAILURE(allowFor(std::chrono::seconds(11), "the rest and more"),
+                            "for the rest and more, this test may wait");
+}
+
+TEST(TimeLimits, EachTestCountsItsOwnWaits)
+{
+    allowFor(std::chrono::seconds(SPRITEBURST_CTEST_TIMEOUT - 10), "most of the limit, again");
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ bool isViewable(Display *display, Window window)
 
 Window waitForWindow(Display *display, Program &program, const char *name, std::chrono::seconds timeout)
 {
+    allowFor(timeout, "a window");
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline && program.running()) {
         const Window window = findNamedWindow(display, DefaultRootWindow(display), name);

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "time_limits.h"
+
 #include "program_runner.h"
 
 namespace {
@@ -31,6 +33,7 @@ Xvfb::Xvfb(int startTimeoutMs)
 
 std::string Xvfb::startServer(int startTimeoutMs)
 {
+    allowFor(std::chrono::milliseconds(startTimeoutMs), "the X server to start");
     int fds[2];
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");
