@@ -84,9 +84,10 @@ install_browser_packages() {
 # The web servers that the README's examples of publishing are tested on. Apache's program
 # comes in a package of its own; nginx's does not, and installing it would start a server on
 # port 80, so Debian's package is unpacked into the user's cache instead, and the libraries it
-# depends on installed. Prints the path of nginx's program.
+# depends on installed. Prints the path of nginx's program; returns non-zero, having said why,
+# when any of it fails (as the caller's command substitution does not stop on its own).
 install_web_servers() {
-    install_missing_packages apache2-bin
+    install_missing_packages apache2-bin || return
     local version cache
     version=$(apt-cache policy nginx | sed -n 's/^  Candidate: //p')
     if [[ -z $version || $version == "(none)" ]]; then
@@ -103,13 +104,13 @@ install_web_servers() {
             echo "Could not download Debian's nginx $version" >&2
             return 1
         fi
-        dpkg-deb -x "$partial"/nginx_*.deb "$partial"
+        dpkg-deb -x "$partial"/nginx_*.deb "$partial" || { rm -rf "$partial"; return 1; }
         rm "$partial"/nginx_*.deb
         mv -T "$partial" "$cache" 2>/dev/null || rm -rf "$partial"  # another run's, the same
     fi
     local libraries
     mapfile -t libraries < <(apt-cache depends "nginx=$version" | sed -n 's/^  Depends: \(lib[^ <>]*\|zlib[^ <>]*\)$/\1/p')
-    install_missing_packages "${libraries[@]}" >&2
+    install_missing_packages "${libraries[@]}" >&2 || return
     echo "$cache/usr/sbin/nginx"
 }
 

@@ -3,7 +3,9 @@
 # the installed command in a virtual X server of its own and ends it with a key press, each
 # time from elsewhere: from / by its full path and as the menu entry's Exec line names it, and
 # for an install also by a relative path from the prefix and through a symlink to it in another
-# folder. It must show its window and end with status 0 each time. What a desktop acts on in
+# folder, with arguments, which it ignores. It must show its window and end with status 0
+# each time; and with a damaged picture put in place of the installed one, it must refuse it,
+# naming it, with status 1. What a desktop acts on in
 # the menu entry is checked: its icon in the hicolor theme, Terminal and Categories. The
 # package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man,
 # the desktop entry's and AppStream's validators (the metainfo alone and the installed tree),
@@ -113,15 +115,17 @@ if wrong:
 print(f"every file is stamped {stamp}")' "$deb" "$stamp" < <(dpkg-deb --fsys-tarfile "$deb") || exit 1
 }
 
-# Starts COMMAND in the folder FROM and ends it with a key press: run_from FROM COMMAND.
+# Starts COMMAND, with the arguments given, in the folder FROM and ends it with a key press:
+# run_from FROM COMMAND [ARGUMENT...].
 run_from() {
     local from=$1 command=$2 status=0
-    if ! start_demo env --chdir="$from" "$command" >"$work/output" 2>&1; then
+    shift 2
+    if ! start_demo env --chdir="$from" "$command" "$@" >"$work/output" 2>&1; then
         echo "no window from $from as $command; the program said: $(cat "$work/output")"
         exit 1
     fi
     end_demo_with_key "The installed program" || status=$?
-    echo "started from $from as $command, ended with status $status"
+    echo "started from $from as $command${*:+ with arguments $*}, ended with status $status"
     ((status == 0)) || exit "$status"
 }
 
@@ -137,7 +141,17 @@ install)
     run_menu_entry "$prefix"
     mkdir "$work/elsewhere"
     ln -s "$prefix/bin/spriteburst" "$work/elsewhere/spriteburst"
-    run_from / "$work/elsewhere/spriteburst"
+    # Arguments are passed on, and the program ignores them.
+    run_from / "$work/elsewhere/spriteburst" --fullscreen 'two words'
+    # The installed picture is the one it shows: another in its place is the one it reads.
+    printf 'BM not a picture at all\n' >"$prefix/share/spriteburst/particle.bmp"
+    status=0
+    timeout 60 env --chdir=/ "$prefix/bin/spriteburst" >"$work/output" 2>&1 || status=$?
+    if ((status != 1)) || ! grep -q '^particle\.bmp: ' "$work/output"; then
+        echo "with a damaged picture in its place, the program ended with status $status, saying: $(cat "$work/output")"
+        exit 1
+    fi
+    echo "with a damaged picture in its place: status 1, $(cat "$work/output")"
     ;;
 deb)
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null

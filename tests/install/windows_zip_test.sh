@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip as a user unpacks it into an empty folder: one folder inside, named for the
-# version, holding the .exe and its picture, the licence, the read-me and the licences of what
-# is linked into the .exe; and the .exe carries its icon and the changelog's version. The
+# version, holding the .exe and its picture, the licence and the read-me with Windows' line
+# ends, and the licences of what is linked into the .exe; every member stamped with the
+# sources' day; and the .exe carries its icon and the changelog's version, and needs no DLL
+# but Windows' own. The
 # installer, as 7-Zip reads it, holds the same files, byte for byte, and its uninstaller.
 #   windows_zip_test.sh BUILD_DIR SOURCE_DIR    BUILD_DIR: the windows preset's folder
 set -euo pipefail
@@ -19,6 +21,9 @@ members=$(unzip -Z1 "$zip")
 [[ $members == "$(LC_ALL=C sort <<<"$members")" ]] || { echo "the zip's members are not in name order:"$'\n'"$members"; exit 1; }
 extras=$(zipinfo -v "$zip" | grep -c 'length of extra field: *[1-9]') || true
 ((extras == 0)) || { echo "$extras of the zip's members carry extra fields (the builder's ids, times)"; exit 1; }
+day=$(sed -n 's/^## [0-9.]* - \([0-9]*\)-\([0-9]*\)-\([0-9]*\)$/\1\2\3/p' "$source_dir/CHANGELOG.md" | head -n 1)
+stamps=$(zipinfo -T "$zip" | awk 'NF == 8 && $1 ~ /^[-d]/ { print $7 }' | sort -u)
+[[ $stamps == "$day.000000" ]] || { echo "the zip's members are stamped $stamps, not $day.000000, the sources' day"; exit 1; }
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked"
 
@@ -32,6 +37,15 @@ if [[ $listed != "$expected" ]]; then
 fi
 grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$work/unpacked/$folder/licences/SDL-1.2-LGPL-2.1.txt" ||
     { echo "SDL's licence is not the LGPL's text"; exit 1; }
+# The texts as Notepad shows them, with Windows' line ends: our licence, and the read-me of this
+# version, which says what the demo is.
+cmp <(sed 's/$/\r/' "$source_dir/LICENSE") "$work/unpacked/$folder/LICENSE.txt" ||
+    { echo "LICENSE.txt is not LICENSE with Windows' line ends"; exit 1; }
+readme=$work/unpacked/$folder/README.txt
+[[ $(head -n 1 "$readme") == "spriteburst $version for Windows"$'\r' ]] ||
+    { echo "README.txt does not begin with spriteburst $version for Windows, a Windows line: $(head -n 1 "$readme")"; exit 1; }
+! grep -qv $'\r$' "$readme" || { echo "README.txt has lines without Windows' line end"; exit 1; }
+! grep -q '@' "$readme" || { echo "README.txt has a placeholder left: $(grep '@' "$readme")"; exit 1; }
 
 exe=$work/unpacked/$folder/spriteburst.exe
 resources=$(wrestool -l "$exe")
@@ -61,6 +75,10 @@ faults += [f"Windows {name} is not among its systems" for id, name in wanted.ite
 faults += [] if dpi == ["true"] else [f"it declares DPI awareness {dpi}"]
 sys.exit("spriteburst.exe'"'"'s manifest: " + "; ".join(faults) if faults else 0)' || exit 1
 
+# Only Windows' own DLLs, which every Windows has: SDL and the C++ runtime are linked in.
+imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort)
+others=$(grep -vxE '(ADVAPI32|GDI32|GLU32|KERNEL32|MSVCRT|OPENGL32|USER32|WINMM)\.DLL' <<<"$imports") || true
+[[ -z $others ]] || { echo "spriteburst.exe needs DLLs that Windows does not have: $others"; exit 1; }
 # SDL linked in, not a DLL: the program exports nothing.
 exports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n '/^The Export Tables/,/^$/p')
 [[ -z $exports ]] || { echo "spriteburst.exe exports functions: $exports"; exit 1; }

@@ -34,6 +34,8 @@ done <<'CASES'
 2|^No entry named no-such-entry in tests/mutations.txt$|mutate|--dry-run no-such-entry
 2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]$|test-fresh-machine|--suit trixie
 2|^No package /no/such.deb to install\.$|test-fresh-machine|--package /no/such.deb
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]: --suite needs a value$|test-fresh-machine|--suite
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]: --package needs a value$|test-fresh-machine|--package
 CASES
 
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
