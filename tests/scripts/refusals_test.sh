@@ -32,10 +32,10 @@ done <<'CASES'
 2|^usage: scripts/run-web \[PORT\]|run-web|70000
 2|^scripts/mutate --dry-run needs the names of the entries|mutate|--dry-run
 2|^No entry named no-such-entry in tests/mutations.txt$|mutate|--dry-run no-such-entry
-2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]$|test-fresh-machine|--suit trixie
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--source-archive\] \[--package DEB\]$|test-fresh-machine|--suit trixie
 2|^No package /no/such.deb to install\.$|test-fresh-machine|--package /no/such.deb
-2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]: --suite needs a value$|test-fresh-machine|--suite
-2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--package DEB\]: --package needs a value$|test-fresh-machine|--package
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--source-archive\] \[--package DEB\]: --suite needs a value$|test-fresh-machine|--suite
+2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--source-archive\] \[--package DEB\]: --package needs a value$|test-fresh-machine|--package
 CASES
 
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
