@@ -287,6 +287,7 @@ describe(`the page in ${BROWSER}`, () => {
                 assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
                 assert.equal(await drawsOf(page), 1, 'one frame drawn, and no more');
                 const frame = await page.evaluate(() => Module.endedAtFrame);
+                assert.equal(frame, 150, 'the still is frame 150, the burst spread out, as the README says');
                 const folder = mkdtempSync(path.join(os.tmpdir(), 'spriteburst-still-'));
                 try {
                     const desktopFile = path.join(folder, `desktop-${frame}.ppm`);
