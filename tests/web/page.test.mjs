@@ -123,6 +123,11 @@ describe(`the page in ${BROWSER}`, () => {
             assert.ok(nodes.some((node) => node.role === 'main'), 'a main landmark');
             const picture = nodes.find((node) => node.role === 'image' || node.role === 'img');
             assert.match(picture?.name ?? '', /sprites/, 'the canvas is an image with a name');
+            // The line is a live status, which a screen reader speaks as it changes.
+            const status = nodes.find((node) => node.role === 'status');
+            assert.ok(status, 'a status');
+            assert.ok(nodes.some((node) => node.name === RUNNING) || status.name === RUNNING,
+                `the status says ${JSON.stringify(RUNNING)}`);
             assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
             assert.ok((await page.$eval('meta[name=description]', (meta) => meta.content)).length > 50, 'a description');
         });
