@@ -3,7 +3,8 @@
 // (web_tests.json names them). Each must give every file the type a browser needs, compress
 // what it should, let a cache keep a file named with its version for a year and revalidate
 // the rest, send the page's strict policy with every answer, and redirect the folder's
-// address without its slash to the one with it.
+// address without its slash to the one with it. And scripts/run-web, which serves the built
+// page on the port given, compressed, under the same policy.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { chmodSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -106,6 +107,37 @@ const SERVERS = {
         return [CONFIG.apache, ['-X', '-f', `${root}/apache.conf`], `${root}/error.log`];
     },
 };
+
+// scripts/run-web PORT, on a free port: it builds the page (nothing to do after the test
+// build's own) and serves the site folder, saying where, until it is ended.
+test('scripts/run-web serves the built page on the port given', { timeout: 120000 }, async () => {
+    const port = await freePort();
+    const script = new URL('../../scripts/run-web', import.meta.url).pathname;
+    const server = spawn(script, [String(port)], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+    let said = '';
+    server.stdout.on('data', (chunk) => { said += chunk; });
+    server.stderr.on('data', (chunk) => { said += chunk; });
+    try {
+        const deadline = Date.now() + 100000;
+        while (!/Serving .* at /.test(said)) {
+            assert.equal(server.exitCode, null, `scripts/run-web ended: ${said}`);
+            assert.ok(Date.now() < deadline, `scripts/run-web named no address in 100 s: ${said}`);
+            await new Promise((resolve) => setTimeout(resolve, 200));
+        }
+        assert.match(said, new RegExp(`Serving .* at http://127\\.0\\.0\\.1:${port}/`), 'the address it serves at');
+        const page = await get(`http://127.0.0.1:${port}/`);
+        assert.equal(page.status, 200);
+        assert.ok(page.body.equals(readFileSync(path.join(CONFIG.page, 'index.html'))), 'the built index.html');
+        assert.equal(page.headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+        const program = page.body.toString('utf8').match(/"(spriteburst\.wasm\?v=[0-9a-f]+)"/)[1];
+        const wasm = await get(`http://127.0.0.1:${port}/${program}`);
+        assert.equal(wasm.headers['content-type'], 'application/wasm');
+        assert.ok(wasm.gzipped, 'the program comes compressed');
+        assert.ok(wasm.body.equals(readFileSync(path.join(CONFIG.page, 'spriteburst.wasm'))), 'the built program');
+    } finally {
+        process.kill(-server.pid, 'SIGTERM');  // the script and the server it became
+    }
+});
 
 for (const [name, configure] of Object.entries(SERVERS)) {
     describe(`the README's ${name} example`, () => {
