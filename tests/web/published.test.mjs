@@ -17,6 +17,7 @@ import { gunzipSync } from 'node:zlib';
 
 import { CONTENT_SECURITY_POLICY } from './browser.mjs';
 import { CONFIG } from './test_config.mjs';
+import { freePort } from './webkit.mjs';
 
 const README = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
 const FOLDER = '/demos/spriteburst';
@@ -39,13 +40,6 @@ function replacing(text, from, to) {
     assert.ok(text.includes(from), `the example has no ${JSON.stringify(from)}`);
     return text.replace(from, to);
 }
-
-const freePort = () => new Promise((resolve) => {
-    const probe = net.createServer().listen(0, '127.0.0.1', () => {
-        const { port } = probe.address();
-        probe.close(() => resolve(port));
-    });
-});
 
 // GET `url`, saying that gzip is welcome: its status, headers and body, unpacked. Each on a
 // connection of its own, closed after it: Apache in one process (-X) serves one connection at

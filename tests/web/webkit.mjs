@@ -26,7 +26,8 @@ const KEYS = { Enter: '\uE007', Shift: '\uE008', Tab: '\uE004', Escape: '\uE00C'
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function freePort() {
+// A port on 127.0.0.1 that no one listens on, for a server to be started on it.
+export function freePort() {
     return new Promise((resolve, reject) => {
         const probe = net.createServer();
         probe.on('error', reject);
