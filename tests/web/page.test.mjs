@@ -520,8 +520,11 @@ describe(`the page in ${BROWSER}`, () => {
         });
     });
     test('there, without the trailing slash, says to add it', within(LOAD_TIMEOUT), async () => {
-        await withPage(SUB_PATH, { errorsExpected: failedRequest }, async ({ page }) => {
+        const small = VIEWPORTS.find((v) => v.name === 'a small window').viewport;
+        await withPage(SUB_PATH, { viewport: small, errorsExpected: failedRequest }, async ({ page }) => {
             assert.match(await page.evaluate(() => document.body.innerText), UNREACHED);
+            assert.ok(await page.$eval('#unreached', (p) => p.getBoundingClientRect().bottom <= innerHeight),
+                'the line that says to add the slash is in view without scrolling');
         });
     });
 
