@@ -4,11 +4,17 @@
 # The names of the tests that failed on a check of their own, one a line, from a log of
 # ctest's (Failed, Timeout or a crash) or of node:test's TAP (a test's "not ok" for its own
 # code or its time limit; not a hook's failure, such as a browser that would not start, nor a
-# suite's, nor a test cancelled with it): failed_tests LOG
+# suite's, nor a test cancelled with it, nor a file's that failed outside its tests, such as
+# one that cannot import what it needs, which node:test names by its path): failed_tests LOG
 failed_tests() {
     sed -nE 's/^\s+[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted|Exception|ILLEGAL|Bus error)\)$/\1/p' "$1"
     awk '
-        /^ *not ok [0-9]+ - / { name = $0; sub(/^ *not ok [0-9]+ - /, "", name); next }
+        /^ *not ok [0-9]+ - / {
+            name = $0
+            sub(/^ *not ok [0-9]+ - /, "", name)
+            if (name ~ /^\/.*\.[cm]?js$/) { name = "" }
+            next
+        }
         name != "" && /^ *failureType: / {
             if ($0 ~ /'"'"'(testCodeFailure|testTimeoutFailure)'"'"'/) { print name }
             name = ""

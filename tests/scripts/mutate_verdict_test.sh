@@ -70,4 +70,8 @@ done <<'CASES'
 |no such test|to fix
 /nonexistent/chromium|frame 150|to fix
 CASES
+# A file that cannot import what it needs fails whole, under its path, before any test.
+printf "import { nothing } from './no-such-module.mjs';\n" >"$work/broken.test.mjs"
+verdict=$(verdict_of node --test --test-reporter=tap "$work/broken.test.mjs")
+check '[[ $verdict == "to fix"* ]]' "a file that cannot import: '$verdict', not 'to fix'"
 ((failures == 0))
