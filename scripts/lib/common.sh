@@ -123,6 +123,10 @@ TEST_PACKAGES=(googletest libgtest-dev "${X_PACKAGES[@]}" xdotool libx11-dev lib
     libstb-dev apitrace apitrace-tracers dpkg-dev file imagemagick tmux clang-format shellcheck python3 git
     lintian python3-debian desktop-file-utils appstream man-db mesa-vulkan-drivers flake8 nodejs)
 
+# The tests count each wait of these helpers against their time limit: allow_for SECONDS WHAT
+# (tests/scripts/check.sh) declares one. For the scripts it does nothing.
+declare -F allow_for >/dev/null || allow_for() { :; }
+
 # Starts Xvfb on a free display and sets DISPLAY and XVFB_PID: start_xvfb [SECONDS]. The
 # server does not reset when its last client leaves, so a program that connects just then
 # still finds it. It ends when the script exits, and dies with the script even when the
@@ -130,6 +134,7 @@ TEST_PACKAGES=(googletest libgtest-dev "${X_PACKAGES[@]}" xdotool libx11-dev lib
 # told) is killed and started once more; when that one is silent too, it says so and fails.
 start_xvfb() {
     local seconds=${1:-30} attempt fifo number
+    allow_for $((2 * seconds)) "the X server to report its display, twice"
     at_exit 'kill "$XVFB_PID" 2>/dev/null'
     for attempt in 1 2; do
         fifo=$(mktemp -u)
@@ -167,8 +172,10 @@ press_key_in() {
 # PID ends first, or when time runs out.
 wait_for_demo_window() {
     local pid=$1
+    allow_for 60 "the demo's window"
+    local deadline=$((SECONDS + 60))
     WINDOW=
-    for _ in $(seq 600); do
+    until ((SECONDS >= deadline)); do
         WINDOW=$(xdotool search --name "^$DEMO_CAPTION\$" 2>/dev/null | head -n 1) && [[ -n $WINDOW ]] && return 0
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
@@ -206,6 +213,7 @@ end_demo_with_key() {
 # program is reported here, well before a test runner's own timeout would end the script.
 wait_for_exit() {
     local pid=$1 seconds=$2 what=$3
+    allow_for "$seconds" "$what to end"
     local deadline=$((SECONDS + seconds))
     while kill -0 "$pid" 2>/dev/null; do
         if ((SECONDS >= deadline)); then

@@ -10,8 +10,9 @@
 # package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man,
 # the desktop entry's and AppStream's validators (the metainfo alone and the installed tree),
 # and dpkg-shlibdeps, whose findings must be its Depends, exactly; and each of its files must
-# carry the sources' time stamp. Every wait is bounded and says what hung, well inside
-# ctest's timeout, and the X server dies with the script even when ctest kills it.
+# carry the sources' time stamp. Every wait is bounded and says what hung, and all of them
+# together fit in ctest's limit (allow_for); the X server dies with the script even when ctest
+# kills it.
 #   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
 #   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
 set -euo pipefail
@@ -19,6 +20,8 @@ how=$1
 build=$(readlink -f "$2")
 source_dir=$(readlink -f "$3")
 source "$source_dir/scripts/lib/common.sh"
+# shellcheck source=tests/scripts/check.sh
+source "$source_dir/tests/scripts/check.sh"  # allow_for SECONDS WHAT
 APP_ID=org.example.spriteburst
 
 work=$(mktemp -d)
@@ -78,7 +81,10 @@ expected_time_stamp() {
 # time stamp of every file in it.
 judge_package() {
     local deb=$1 root=$2 tags stamp
-    tags=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1) || true
+    local status=0
+    allow_for 120 "lintian"
+    tags=$(timeout 120 lintian --display-info --tag-display-limit 0 "$deb" 2>&1) || status=$?
+    ((status != 124)) || { echo "lintian did not end within 120 s"; exit 1; }
     echo "lintian: ${tags:-no tags}"
     if grep -q '^[EW]:' <<<"$tags"; then
         echo "lintian reports errors or warnings"
@@ -134,7 +140,8 @@ export SDL_VIDEODRIVER=x11
 case $how in
 install)
     prefix=$work/prefix
-    cmake --install "$build" --prefix "$prefix" >/dev/null
+    allow_for 120 "cmake --install"
+    timeout 120 cmake --install "$build" --prefix "$prefix" >/dev/null
     check_layout "$prefix"
     run_from / "$prefix/bin/spriteburst"
     run_from "$prefix" bin/spriteburst
@@ -146,6 +153,7 @@ install)
     # The installed picture is the one it shows: another in its place is the one it reads.
     printf 'BM not a picture at all\n' >"$prefix/share/spriteburst/particle.bmp"
     status=0
+    allow_for 60 "the program's refusal of a damaged picture"
     timeout 60 env --chdir=/ "$prefix/bin/spriteburst" >"$work/output" 2>&1 || status=$?
     if ((status != 1)) || ! grep -q '^particle\.bmp: ' "$work/output"; then
         echo "with a damaged picture in its place, the program ended with status $status, saying: $(cat "$work/output")"
@@ -154,7 +162,8 @@ install)
     echo "with a damaged picture in its place: status 1, $(cat "$work/output")"
     ;;
 deb)
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+    allow_for 120 "cpack"
+    timeout 120 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
     deb=$(ls "$work"/package/spriteburst_*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"

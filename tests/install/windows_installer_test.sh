@@ -4,13 +4,17 @@
 # the installed program and its folder, and an entry in "Apps & features" with our name,
 # version and icon; the program, started as that entry starts it, shows its window with its
 # own icon and ends on a key with status 0; the silent uninstall then leaves nothing behind.
-#   windows_installer_test.sh PROGRAM_TEST_WINE
-# PROGRAM_TEST_WINE: the whole-program tests built for the Windows build. The installer is the
+#   windows_installer_test.sh PROGRAM_TEST_WINE TEST_LIMIT
+# PROGRAM_TEST_WINE: the whole-program tests built for the Windows build, each of which waits
+# for at most TEST_LIMIT seconds in all (its ctest limit). The installer is the
 # one that SPRITEBURST_WINDOWS_SETUP names, spriteburst-VERSION-win32-setup.exe; with none,
 # the test is skipped (status 77). Wine's prefix, display and settings are the caller's
 # (scripts/test-windows).
 set -euo pipefail
 program_test=$1
+test_limit=$2
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/../scripts/check.sh"  # allow_for SECONDS WHAT
 setup=${SPRITEBURST_WINDOWS_SETUP:-}
 if [[ -z $setup ]]; then
     echo "no installer named in SPRITEBURST_WINDOWS_SETUP (scripts/test-windows names it)"
@@ -46,8 +50,9 @@ remove_install() {
 trap remove_install EXIT
 before=$(drive_contents)
 
-wine "$setup" /S || fail "the silent install ended with status $?"
-wineserver -w
+allow_for 180 "the silent install"
+timeout 120 wine "$setup" /S || fail "the silent install ended with status $? (124: not within 120 s)"
+timeout 60 wineserver -w
 
 expected=$(printf '%s\n' LICENSE.txt README.txt licences/SDL-1.2-LGPL-2.1.txt licences/SDL-1.2-source.txt \
     licences/mingw-w64-runtime.txt particle.bmp spriteburst.exe uninstall.exe | sort)
@@ -56,7 +61,8 @@ installed=$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort) 
     fail "the install folder holds:"$'\n'"${installed:-nothing}"$'\n'"expected:"$'\n'"$expected"
 
 # The entry in "Apps & features", as Windows reads it from the registry.
-registered=$(wine reg query "$uninstall_key" | tr -d '\r') ||
+allow_for 60 "Wine's registry"
+registered=$(timeout 60 wine reg query "$uninstall_key" | tr -d '\r') ||
     fail "no $uninstall_key in the registry"
 value() {
     sed -n "s/^ *$1 *REG_[A-Z]* *//p" <<<"$registered"
@@ -83,6 +89,7 @@ field() {
     fail "the Start-menu entry's icon is $(field 'Icon location'),$(field 'Icon index'), not the program's own"
 
 # The program, as the entry starts it: its target, in its "Start in" folder.
+allow_for $((2 * test_limit)) "two whole-program tests under Wine"
 SPRITEBURST_WINDOWS_EXE=$(winepath -u "$(field 'Local path')") \
     SPRITEBURST_WINDOWS_START_IN=$(winepath -u "$(field 'Working directory')") \
     "$program_test" --gtest_filter='Sdl/WholeProgram.ItsWindowShowsItsOwnIcon/wine:Sdl/WholeProgram.KeyPressEndsItWithStatusZero/wine' ||
@@ -91,9 +98,14 @@ SPRITEBURST_WINDOWS_EXE=$(winepath -u "$(field 'Local path')") \
 # The uninstaller, as "Apps & features" runs it, quietly: its command line.
 uninstall=$(value QuietUninstallString)
 uninstaller=$(sed -n 's/^"\([^"]*\)" .*/\1/p' <<<"$uninstall")
-wine "$uninstaller" "${uninstall##*\" }" || fail "the silent uninstall ended with status $?"
-wineserver -w
-! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall left $uninstall_key in the registry"
+allow_for 240 "the silent uninstall, and Wine's registry after it"
+timeout 120 wine "$uninstaller" "${uninstall##*\" }" ||
+    fail "the silent uninstall ended with status $? (124: not within 120 s)"
+timeout 60 wineserver -w
+status=0
+timeout 60 wine reg query "$uninstall_key" >/dev/null 2>&1 || status=$?
+((status != 0)) || fail "the uninstall left $uninstall_key in the registry"
+((status != 124)) || fail "Wine's registry did not answer within 60 s"
 after=$(drive_contents)
 left=$(comm -13 <(printf '%s\n' "$before") <(printf '%s\n' "$after"))
 [[ -z $left ]] || fail "the uninstall ($uninstall) left these behind:"$'\n'"$left"

@@ -5,6 +5,8 @@
 #   hung_program_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/lib/common.sh"
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
@@ -18,8 +20,6 @@ wait_for_exit "$hung" 2 "The hung program" 2>"$work/message" || status=$?
 elapsed=$((SECONDS - started))
 message=$(cat "$work/message")
 
-# shellcheck source=tests/scripts/check.sh
-source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '((status == 124))' "wait_for_exit returned $status for a program that never ends, not 124"
 check '((elapsed <= 10))' "wait_for_exit took $elapsed s over a limit of 2 s"
 check '[[ $message == "The hung program did not end within 2 s; killing it" ]]' "it said: $message"

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The scripts' refusals, as their opening comments promise them: each case runs a script as a
 # user might mistype it and expects its exit status and a message that says what is wrong,
-# before it installs or builds anything. scripts/release is also given a working tree with a
+# before it installs or builds anything: within 10 s. scripts/release is also given a working tree with a
 # change that is not committed, in a clone of this checkout (skipped outside git).
 #   refusals_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
 # shellcheck source=tests/scripts/check.sh
-source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 
 # expect STATUS PATTERN SCRIPT ARGUMENT...: runs SCRIPT from SOURCE_DIR's scripts/ and checks
 # its status and that its output matches PATTERN (grep -E).
 expect() {
     local status=$1 pattern=$2 script=$3 output actual=0
     shift 3
-    output=$(timeout 60 "$source_dir/scripts/$script" "$@" 2>&1 </dev/null) || actual=$?
+    allow_for 10 "scripts/$script $*"
+    output=$(timeout 10 "$source_dir/scripts/$script" "$@" 2>&1 </dev/null) || actual=$?
     check '((actual == status))' "scripts/$script $* ended with status $actual, not $status: $output"
     check 'grep -qE "$pattern" <<<"$output"' "scripts/$script $* did not say /$pattern/: $output"
 }
@@ -41,7 +42,8 @@ CASES
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    git clone -q "$source_dir" "$work/clone"
+    allow_for 60 "a clone of the checkout"
+    timeout 60 git clone -q "$source_dir" "$work/clone"
     echo "a change not committed" >>"$work/clone/README.md"
     source_dir=$work/clone expect 1 'has changes that are not committed' release
 else

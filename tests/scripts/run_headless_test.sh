@@ -6,11 +6,17 @@
 #   run_headless_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 screenshot=$source_dir/build/screenshot.png
 rm -f "$screenshot"
 
+# The build, when there is anything to build, on two busy cores; then scripts/run's own waits:
+# the X server and the window a minute each, the burst three minutes, the end half a minute.
+allow_for 570 "scripts/run's build, the demo and its screenshot"
 status=0
-output=$(env -u DISPLAY SDL_VIDEODRIVER=x11 SPRITEBURST_RUN_PATIENCE=20 "$source_dir/scripts/run" 2>&1) || status=$?
+output=$(env -u DISPLAY SDL_VIDEODRIVER=x11 SPRITEBURST_RUN_PATIENCE=20 timeout 570 "$source_dir/scripts/run" 2>&1) ||
+    status=$?
 if ((status != 0)); then
     echo "$output"
     echo "FAILED: scripts/run ended with status $status"
@@ -18,8 +24,6 @@ if ((status != 0)); then
 fi
 echo "$output" | tail -n 3
 
-# shellcheck source=tests/scripts/check.sh
-source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '[[ -s $screenshot ]]' "scripts/run saved no screenshot"
 # Lit: brighter than 5 % grey, the share in thousandths.
 lit=$(convert "$screenshot" -colorspace Gray -threshold 5% -format '%[fx:int(1000*mean)]' info: 2>/dev/null || echo 0)

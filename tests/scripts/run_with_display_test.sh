@@ -7,6 +7,8 @@
 set -euo pipefail
 source_dir=$(readlink -f "$1")
 source "$source_dir/scripts/lib/common.sh"
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # allow_for SECONDS WHAT
 log=$(mktemp)
 at_exit 'rm -f "$log"'
 
@@ -16,6 +18,7 @@ pid=$!
 at_exit 'kill "$pid" 2>/dev/null'
 # A build first, when there is anything to build, then the window: eight minutes in all, for
 # two busy cores.
+allow_for 480 "scripts/run's build and the demo's window"
 deadline=$((SECONDS + 480))
 window=
 until [[ -n $window ]]; do

@@ -6,17 +6,21 @@
 #   screenshots_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$source_dir/scripts/screenshots" "$work/first" >"$work/first.log" 2>&1 ||
+# Some 7000 frames drawn in all, which take seconds here; the first run builds as well.
+allow_for 300 "scripts/screenshots, with its build"
+timeout 300 "$source_dir/scripts/screenshots" "$work/first" >"$work/first.log" 2>&1 ||
     { cat "$work/first.log"; echo "FAILED: scripts/screenshots ended with status $?"; exit 1; }
 tail -n 1 "$work/first.log"
-(umask 077 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 "$source_dir/scripts/screenshots" "$work/second") >"$work/second.log" 2>&1 ||
+allow_for 180 "scripts/screenshots, the second time"
+(umask 077 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 timeout 180 "$source_dir/scripts/screenshots" "$work/second") \
+    >"$work/second.log" 2>&1 ||
     { cat "$work/second.log"; echo "FAILED: scripts/screenshots ended with status $? the second time"; exit 1; }
 
-# shellcheck source=tests/scripts/check.sh
-source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE
 check '[[ $(identify -format "%m %wx%h" "$work/first/screenshot.png") == "PNG 800x600" ]]' \
     "screenshot.png is not an 800 x 600 PNG: $(identify "$work/first/screenshot.png" 2>&1)"
 frames=$(identify -format '%m %wx%h\n' "$work/first/burst.gif" | sort | uniq -c | sed 's/^ *//')

@@ -5,6 +5,7 @@ a strict Content-Security-Policy on every answer.
     serve_test.py SOURCE_DIR"""
 import gzip
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -20,6 +21,23 @@ FILES = {
     'spriteburst.wasm': b'\0asm\1\0\0\0' + bytes(range(256)) * 8,
     'particle.bmp': b'BM' + bytes(1000),
 }
+START_TIMEOUT = 10   # the server's start, up to its line that says where it serves
+REQUEST_TIMEOUT = 4  # each answer of a server on this machine
+
+# What the test may wait for in all, against the limit that ctest gives it
+# (SPRITEBURST_CTEST_TIMEOUT, seconds), counted as tests/scripts/check.sh counts it: each wait
+# is declared first, and once they add up to more than ctest's limit the test fails at once,
+# naming the wait.
+allowed = 0
+
+
+def allow_for(seconds, what):
+    global allowed
+    allowed += seconds
+    limit = int(os.environ['SPRITEBURST_CTEST_TIMEOUT'])
+    if allowed > limit:
+        raise AssertionError(f'waiting up to {seconds} s for {what} brings what this test may wait for to '
+                             f'{allowed} s, over the {limit} s that ctest gives it')
 
 
 class Served(unittest.TestCase):
@@ -31,6 +49,10 @@ class Served(unittest.TestCase):
                 f.write(data)
         cls.server = subprocess.Popen([sys.executable, SERVER, cls.folder.name, '0'], stdout=subprocess.PIPE,
                                       text=True)
+        allow_for(START_TIMEOUT, "the server's start")
+        if not select.select([cls.server.stdout], [], [], START_TIMEOUT)[0]:
+            cls.server.kill()
+            raise AssertionError(f'the server said nothing within {START_TIMEOUT} s')
         line = cls.server.stdout.readline()  # "Serving FOLDER at http://127.0.0.1:PORT/ ..."
         cls.base = line.split(' at ')[1].split()[0]
 
@@ -41,8 +63,10 @@ class Served(unittest.TestCase):
         cls.folder.cleanup()
 
     def get(self, path, **headers):
+        allow_for(REQUEST_TIMEOUT, f'the answer to /{path}')
         try:
-            with urllib.request.urlopen(urllib.request.Request(self.base + path, headers=headers), timeout=10) as r:
+            with urllib.request.urlopen(urllib.request.Request(self.base + path, headers=headers),
+                                        timeout=REQUEST_TIMEOUT) as r:
                 return r.status, r.headers, r.read()
         except urllib.error.HTTPError as error:
             return error.code, error.headers, error.read()

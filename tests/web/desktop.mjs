@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 
 // A still takes the program's start-up and one frame: seconds, even on two busy cores.
-const STILL_TIMEOUT = 120000;
+export const DESKTOP_FRAME_TIMEOUT = 120000;
 
 // The file beside the frame `file` that marks its undecided pixels.
 const undecidedFileOf = (file) => file.replace(/\.ppm$/, '-undecided.pgm');
@@ -14,7 +14,7 @@ const undecidedFileOf = (file) => file.replace(/\.ppm$/, '-undecided.pgm');
 // into the PPM `file`, and its undecided pixels beside it.
 export function drawDesktopFrame(tool, pictureFolder, n, file) {
     execFileSync(tool, [String(n), file, undecidedFileOf(file)], {
-        cwd: pictureFolder, stdio: 'inherit', timeout: STILL_TIMEOUT, killSignal: 'SIGKILL',
+        cwd: pictureFolder, stdio: 'inherit', timeout: DESKTOP_FRAME_TIMEOUT, killSignal: 'SIGKILL',
         env: { ...process.env, SDL_VIDEODRIVER: 'x11' },
     });
 }

@@ -7,8 +7,17 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { FRAMES, PICTURE_VARIANTS } from './browser.mjs';
-import { drawDesktopFrame } from './desktop.mjs';
+import { DESKTOP_FRAME_TIMEOUT, drawDesktopFrame } from './desktop.mjs';
 
+// Each still within its own limit, so all of them within the one ctest gives the run
+// (SPRITEBURST_CTEST_TIMEOUT, seconds).
+const stills = FRAMES.length + PICTURE_VARIANTS.length;
+const ctestLimit = Number(process.env.SPRITEBURST_CTEST_TIMEOUT ?? Infinity) * 1000;
+if (stills * DESKTOP_FRAME_TIMEOUT > ctestLimit) {
+    console.error(`${stills} stills may take ${stills * DESKTOP_FRAME_TIMEOUT / 1000} s, ` +
+        `ctest gives them ${ctestLimit / 1000} s: raise Web.DesktopFrames' TIMEOUT in tests/CMakeLists.txt`);
+    process.exit(1);
+}
 const [tool, pictureFolder, out] = process.argv.slice(2).map((p) => path.resolve(p));
 mkdirSync(out, { recursive: true });
 for (const n of FRAMES) {

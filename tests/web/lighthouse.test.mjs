@@ -9,22 +9,16 @@ import { after, before, test } from 'node:test';
 import { LAUNCH_TIMEOUT } from './browser.mjs';
 import { score, startLighthouse } from './lighthouse.mjs';
 import { CONFIG } from './test_config.mjs';
+import { ctestCoversTheRun, within } from './time_limits.mjs';
 
 const REQUIRED = ['accessibility', 'best-practices', 'seo'];
 // One Lighthouse run on two busy cores: it loads the page some three times, with throttling.
-const RUN_TIMEOUT = 5 * 60 * 1000;
+const RUN_TIMEOUT = 4 * 60 * 1000;
 
 const FORM_FACTORS = ['mobile', 'desktop'];
 
-// ctest's limit on the whole run (SPRITEBURST_CTEST_TIMEOUT, seconds) must cover Chromium's
-// start and every run's own limit, so that a run always ends on its own limit.
-test('ctest gives Lighthouse longer than its runs may take', {
-    skip: process.env.SPRITEBURST_CTEST_TIMEOUT ? false : 'outside ctest, which alone limits the whole run',
-}, () => {
-    const total = LAUNCH_TIMEOUT + FORM_FACTORS.length * RUN_TIMEOUT;
-    assert.ok(total <= Number(process.env.SPRITEBURST_CTEST_TIMEOUT) * 1000,
-        `Lighthouse may take ${total / 1000} s, ctest gives it ${process.env.SPRITEBURST_CTEST_TIMEOUT} s`);
-});
+// Chromium's start, then each run within its own limit.
+ctestCoversTheRun('Lighthouse', LAUNCH_TIMEOUT);
 
 let lighthouse;
 before(async () => {
@@ -35,7 +29,7 @@ before(async () => {
 after(async () => { await lighthouse?.close(); });
 
 for (const formFactor of FORM_FACTORS) {
-    test(`scores 100 in ${REQUIRED.join(', ')} on ${formFactor}`, { timeout: RUN_TIMEOUT }, async () => {
+    test(`scores 100 in ${REQUIRED.join(', ')} on ${formFactor}`, within(RUN_TIMEOUT), async () => {
         const lhr = await lighthouse.audit(formFactor);
         // What keeps a category from 100: its audits that fall short.
         const failing = (category) => category.auditRefs

@@ -22,31 +22,21 @@ import { after, before, describe, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
 import { FRAMES, LAUNCH_TIMEOUT, PICTURE_VARIANTS, SUB_PATH, launch, serve } from './browser.mjs';
-import { drawDesktopFrame } from './desktop.mjs';
+import { DESKTOP_FRAME_TIMEOUT, drawDesktopFrame } from './desktop.mjs';
 import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
-    LIMITS, LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
+    LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
     compare, drawsOf, endSession, expectDesktopFrame, forgetInputs, framed, lineOf, newPageOf, server, settled, sleep,
     startSession, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine, waitForReload, waitUntil,
     withPage, within,
 } from './page_helpers.mjs';
 import { CONFIG } from './test_config.mjs';
+import { ctestCoversTheRun } from './time_limits.mjs';
 
 before(startSession);
 after(endSession);
 
-// ctest ends the whole run at a limit of its own, which tests/CMakeLists.txt passes on in
-// SPRITEBURST_CTEST_TIMEOUT (seconds): it must cover the browser's start and every test's own
-// limit, so that a test always ends on its own limit, saying what it waited for. (This test
-// runs first, once every test is registered.)
-test('ctest gives the run longer than all its tests may take', {
-    skip: process.env.SPRITEBURST_CTEST_TIMEOUT ? false : 'outside ctest, which alone limits the whole run',
-}, () => {
-    const total = LAUNCH_TIMEOUT + LIMITS.reduce((sum, limit) => sum + limit, 0);
-    const ctestLimit = Number(process.env.SPRITEBURST_CTEST_TIMEOUT) * 1000;
-    assert.ok(total <= ctestLimit, `the tests in ${BROWSER} may take ${Math.ceil(total / 1000)} s ` +
-        `(${LIMITS.length} tests), ctest gives them ${ctestLimit / 1000} s: raise Web.${BROWSER}'s TIMEOUT`);
-});
+ctestCoversTheRun(`the run in ${BROWSER}`, LAUNCH_TIMEOUT);
 
 describe(`the page in ${BROWSER}`, () => {
     for (const c of VIEWPORTS) {
@@ -285,7 +275,7 @@ describe(`the page in ${BROWSER}`, () => {
 
     test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
         { skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot emulate media features`, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
-            3 * FRAME_TIMEOUT) }, async () => {
+            3 * FRAME_TIMEOUT, DESKTOP_FRAME_TIMEOUT) }, async () => {
             await withPage('/page/index.html', { mediaFeatures: [{ name: 'prefers-reduced-motion', value: 'reduce' }] }, async ({ page }) => {
                 await waitForDraws(page, 1, STILL_TIMEOUT);
                 await sleep(1000);
@@ -341,7 +331,7 @@ describe(`the page in ${BROWSER}`, () => {
     // the same number, drawn then.
     test('survives a lost WebGL context: paused while lost, then on from the same frame',
         within(LOAD_TIMEOUT, STILL_TIMEOUT + 4 * FRAME_TIMEOUT, KEY_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT,
-            STILL_TIMEOUT),
+            STILL_TIMEOUT, DESKTOP_FRAME_TIMEOUT),
         async () => {
             await withPage('/page/index.html', {}, async ({ page }) => {
                 await waitForDraws(page, 5, STILL_TIMEOUT + 4 * FRAME_TIMEOUT);

@@ -10,6 +10,7 @@ import { PNG } from 'pngjs';
 import { launch, serve } from './browser.mjs';
 import { readDesktopFrame } from './desktop.mjs';
 import { BROWSER, CONFIG } from './test_config.mjs';
+import { within } from './time_limits.mjs';
 
 export { BROWSER };
 export const PAGE_FOLDER = CONFIG.page;
@@ -38,14 +39,8 @@ export const LOAD_TIMEOUT = 60000;   // the page, its script, its wasm and its p
 export const FRAME_TIMEOUT = 20000;  // each further frame waited for
 export const STILL_TIMEOUT = LOAD_TIMEOUT + FRAME_TIMEOUT;
 export const KEY_TIMEOUT = 20000;    // a key or a tap taking effect: at most a frame
-// A test's own limit: its waits, and a minute for its screenshots and comparisons. LIMITS keeps
-// every limit given, so that a run can show that ctest's own limit covers them all.
-export const LIMITS = [];
-export function within(...waits) {
-    const timeout = waits.reduce((sum, wait) => sum + wait, 60000);
-    LIMITS.push(timeout);
-    return { timeout };
-}
+// A test's own limit: its waits, and a minute for its screenshots and comparisons.
+export { within };
 
 export const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
 export const VIEWPORTS = [

@@ -4,7 +4,7 @@
 // what it should, let a cache keep a file named with its version for a year and revalidate
 // the rest, send the page's strict policy with every answer, and redirect the folder's
 // address without its slash to the one with it. And scripts/run-web, which serves the built
-// page on the port given, compressed, under the same policy.
+// page on 127.0.0.1 alone, on the port given or on 8000, compressed, under the same policy.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { chmodSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,6 +17,7 @@ import { gunzipSync } from 'node:zlib';
 
 import { CONTENT_SECURITY_POLICY } from './browser.mjs';
 import { CONFIG } from './test_config.mjs';
+import { ctestCoversTheRun, within } from './time_limits.mjs';
 import { freePort } from './webkit.mjs';
 
 const README = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
@@ -59,23 +60,26 @@ function get(url) {
     });
 }
 
-// Waits up to 20 s for `port` to take a connection, or for `server` to end, which fails.
+// Whether `port` of `address` takes a connection.
+const takes = (address, port) => new Promise((resolve) => {
+    const socket = net.connect(port, address, () => {
+        socket.end();
+        resolve(true);
+    }).on('error', () => resolve(false));
+});
+// Waits up to ANSWER_TIMEOUT for `port` to take a connection, or for `server` to end, which
+// fails.
+const ANSWER_TIMEOUT = 20000;
 async function answering(server, port, said) {
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + ANSWER_TIMEOUT;
     while (Date.now() < deadline) {
         assert.equal(server.exitCode, null, `the server ended: ${said()}`);
-        const up = await new Promise((resolve) => {
-            const socket = net.connect(port, '127.0.0.1', () => {
-                socket.end();
-                resolve(true);
-            }).on('error', () => resolve(false));
-        });
-        if (up) {
+        if (await takes('127.0.0.1', port)) {
             return;
         }
         await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    assert.fail(`the server took no connection in 20 s: ${said()}`);
+    assert.fail(`the server took no connection in ${ANSWER_TIMEOUT / 1000} s: ${said()}`);
 }
 
 // How each server runs the example: its configuration around it, its command, and the file
@@ -102,36 +106,65 @@ const SERVERS = {
     },
 };
 
-// scripts/run-web PORT, on a free port: it builds the page (nothing to do after the test
-// build's own) and serves the site folder, saying where, until it is ended.
-test('scripts/run-web serves the built page on the port given', { timeout: 120000 }, async () => {
-    const port = await freePort();
-    const script = new URL('../../scripts/run-web', import.meta.url).pathname;
-    const server = spawn(script, [String(port)], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
-    let said = '';
-    server.stdout.on('data', (chunk) => { said += chunk; });
-    server.stderr.on('data', (chunk) => { said += chunk; });
-    try {
-        const deadline = Date.now() + 100000;
-        while (!/Serving .* at /.test(said)) {
-            assert.equal(server.exitCode, null, `scripts/run-web ended: ${said}`);
-            assert.ok(Date.now() < deadline, `scripts/run-web named no address in 100 s: ${said}`);
-            await new Promise((resolve) => setTimeout(resolve, 200));
-        }
-        assert.match(said, new RegExp(`Serving .* at http://127\\.0\\.0\\.1:${port}/`), 'the address it serves at');
-        const page = await get(`http://127.0.0.1:${port}/`);
-        assert.equal(page.status, 200);
-        assert.ok(page.body.equals(readFileSync(path.join(CONFIG.page, 'index.html'))), 'the built index.html');
-        assert.equal(page.headers['content-security-policy'], CONTENT_SECURITY_POLICY);
-        const program = page.body.toString('utf8').match(/"(spriteburst\.wasm\?v=[0-9a-f]+)"/)[1];
-        const wasm = await get(`http://127.0.0.1:${port}/${program}`);
-        assert.equal(wasm.headers['content-type'], 'application/wasm');
-        assert.ok(wasm.gzipped, 'the program comes compressed');
-        assert.ok(wasm.body.equals(readFileSync(path.join(CONFIG.page, 'spriteburst.wasm'))), 'the built program');
-    } finally {
-        process.kill(-server.pid, 'SIGTERM');  // the script and the server it became
-    }
+ctestCoversTheRun('the servers\' run');
+
+// Whether nothing listens on `port` of 127.0.0.1.
+const isFree = (port) => new Promise((resolve) => {
+    const probe = net.createServer().once('error', () => resolve(false));
+    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
 });
+// The machine's addresses other than its loopback, where the server must not be found.
+const OTHER_ADDRESSES = Object.values(os.networkInterfaces()).flat()
+    .filter((a) => a.family === 'IPv4' && !a.internal).map((a) => a.address);
+
+// scripts/run-web [PORT]: it builds the page (nothing to do after the test build's own) and
+// serves the site folder on 127.0.0.1 only, saying where, until it is ended; on port 8000
+// unless told, which the test can try only when nothing else has it.
+const RUN_WEB_TIMEOUT = 100000;
+const RUNS_OF_RUN_WEB = [
+    ['on the port given', async () => String(await freePort()), () => false],
+    ['on port 8000 unless told', async () => undefined,
+        async () => !await isFree(8000) && 'something else listens on port 8000 here'],
+];
+for (const [how, portGiven, busy] of RUNS_OF_RUN_WEB) {
+    test(`scripts/run-web serves the built page ${how}`, within(RUN_WEB_TIMEOUT), async (t) => {
+        const skip = await busy();
+        if (skip) {
+            t.skip(skip);
+            return;
+        }
+        const given = await portGiven();
+        const port = given ?? '8000';
+        const script = new URL('../../scripts/run-web', import.meta.url).pathname;
+        const server = spawn(script, given ? [given] : [], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+        let said = '';
+        server.stdout.on('data', (chunk) => { said += chunk; });
+        server.stderr.on('data', (chunk) => { said += chunk; });
+        try {
+            const deadline = Date.now() + RUN_WEB_TIMEOUT;
+            while (!/Serving .* at /.test(said)) {
+                assert.equal(server.exitCode, null, `scripts/run-web ended: ${said}`);
+                assert.ok(Date.now() < deadline, `scripts/run-web named no address in ${RUN_WEB_TIMEOUT / 1000} s: ${said}`);
+                await new Promise((resolve) => setTimeout(resolve, 200));
+            }
+            assert.match(said, new RegExp(`Serving .* at http://127\\.0\\.0\\.1:${port}/`), 'the address it serves at');
+            const page = await get(`http://127.0.0.1:${port}/`);
+            assert.equal(page.status, 200);
+            assert.ok(page.body.equals(readFileSync(path.join(CONFIG.page, 'index.html'))), 'the built index.html');
+            assert.equal(page.headers['content-security-policy'], CONTENT_SECURITY_POLICY);
+            const program = page.body.toString('utf8').match(/"(spriteburst\.wasm\?v=[0-9a-f]+)"/)[1];
+            const wasm = await get(`http://127.0.0.1:${port}/${program}`);
+            assert.equal(wasm.headers['content-type'], 'application/wasm');
+            assert.ok(wasm.gzipped, 'the program comes compressed');
+            assert.ok(wasm.body.equals(readFileSync(path.join(CONFIG.page, 'spriteburst.wasm'))), 'the built program');
+            for (const address of OTHER_ADDRESSES) {
+                assert.equal(await takes(address, Number(port)), false, `served on ${address} too, not on 127.0.0.1 alone`);
+            }
+        } finally {
+            process.kill(-server.pid, 'SIGTERM');  // the script and the server it became
+        }
+    });
+}
 
 for (const [name, configure] of Object.entries(SERVERS)) {
     describe(`the README's ${name} example`, () => {
@@ -152,19 +185,20 @@ for (const [name, configure] of Object.entries(SERVERS)) {
             server.stderr.on('data', (chunk) => { said += chunk; });
             await answering(server, port, () => said + (log && existsSync(log) ? readFileSync(log, 'utf8') : ''));
             base = `http://127.0.0.1:${port}`;
-        });
+        }, within(ANSWER_TIMEOUT));
         after(() => {
             server?.kill();
             rmSync(root, { recursive: true, force: true });
         });
 
-        test('redirects the folder\'s address without its slash to the one with it', async () => {
+        test('redirects the folder\'s address without its slash to the one with it', within(), async () => {
             const { status, headers } = await get(`${base}${FOLDER}`);
             assert.equal(status, 301);
             assert.match(headers.location, new RegExp(`${FOLDER}/$`));
         });
 
-        test('serves every file the page names with its type, compressed, cached by its version', async () => {
+        test('serves every file the page names with its type, compressed, cached by its version', within(),
+            async () => {
             const page = await get(`${base}${FOLDER}/`);
             const files = [...page.body.toString('utf8').matchAll(/"([\w.-]+)\?v=[0-9a-f]{16}"/g)].map((m) => m[0].slice(1, -1));
             assert.ok(files.length >= 6, `the page names ${files.join(', ')}`);
