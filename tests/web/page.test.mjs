@@ -633,7 +633,6 @@ describe(`the page in ${BROWSER}`, () => {
             'and the canvas takes most of the small frame', {
             skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
             await withHost(`below&${demoIn(frameBase, `?frames=${FRAMES[0]}`)}`, async (page, frame) => {
-                await page.focus('#host-input');
                 await waitUntil(frame, 'the still', STILL_TIMEOUT, () => window.state === 'ended');
                 await settled(page);
                 assert.deepEqual(await page.evaluate(() => [document.activeElement.id, window.scrollY]), ['host-input', 0],
