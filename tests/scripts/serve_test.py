@@ -113,6 +113,18 @@ class Served(unittest.TestCase):
                 self.assertEqual(policy['style-src'], ["'self'"])
                 self.assertEqual(policy['object-src'], ["'none'"])
 
+    def test_a_changed_file_is_compressed_anew(self):
+        path = os.path.join(self.folder.name, 'changing.js')
+        for version, text in enumerate([b'console.log("first");' * 40, b'console.log("second");' * 40]):
+            with open(path, 'wb') as f:
+                f.write(text)
+            stamp = 1_700_000_000 + 10 * version  # a later time for the later version
+            os.utime(path, (stamp, stamp))
+            with self.subTest(version=version):
+                status, headers, body = self.get('changing.js', **{'Accept-Encoding': 'gzip'})
+                self.assertEqual((status, headers['Content-Encoding']), (200, 'gzip'))
+                self.assertEqual(gzip.decompress(body), text)
+
     def test_a_missing_file_is_404(self):
         status, _, _ = self.get('missing.wasm', **{'Accept-Encoding': 'gzip'})
         self.assertEqual(status, 404)
