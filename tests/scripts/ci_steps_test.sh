@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# How CI runs its steps (scripts/lib/ci_steps.sh): a step that fails fails the run; steps
+# beside the others are each waited for and their logs shown whole, and one that failed fails
+# the join, even when a later one passed; only the steps that passed are timed.
+#   ci_steps_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(readlink -f "$1")
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run SCRIPT: the status and output of SCRIPT, run as .ci/run runs its steps, in a folder of
+# its own.
+run() {
+    local status=0 said
+    allow_for 20 "the steps of '$1'"
+    said=$(cd "$work" && mkdir -p build-ci &&
+        timeout 20 bash -c "set -euo pipefail; source '$source_dir/scripts/lib/ci_steps.sh'; $1" 2>&1) || status=$?
+    printf '%s\n%s' "$status" "$said"
+}
+
+said=$(run 'step true; step false; echo after')
+check '[[ $(head -n 1 <<<"$said") != 0 ]]' "a failed step did not fail the run: $said"
+check '[[ $said == *"=== true passed in "* && $said != *"=== false passed"* && $said != *after* ]]' \
+    "a failed step went on, or was timed: $said"
+
+said=$(run 'beside bash -c "echo first says; exit 3"; beside bash -c "sleep 1; echo second says"
+    join_beside || { echo "join failed"; printf "%s\n" "${durations[@]}"; exit 1; }; echo joined')
+check '[[ $said == *"join failed"* && $said != *joined* ]]' "a failed step beside did not fail the join: $said"
+check '[[ $said == *"first says"* && $said == *"second says"* ]]' "the logs of the steps beside were not shown whole: $said"
+check '[[ $said == *"s  bash -c sleep 1; echo second says (beside)"* && $said != *"exit 3 (beside)"* ]]' \
+    "the steps beside were not timed as they ended: $said"
+
+said=$(run 'beside true; beside true; join_beside; echo joined')
+check '[[ $(head -n 1 <<<"$said") == 0 && $said == *joined* ]]' "steps beside that passed failed the join: $said"
+((failures == 0))
