@@ -428,6 +428,10 @@ TEST_P(WholeProgram, FailedSdlStartUpPrintsSdlsTextAndEndsWithStatusOne)
         EXPECT_GT(said.size(), c.prefix.size() + 1) << c.videoDriver << ": SDL's text is missing: " << said;
         EXPECT_EQ(said.back(), '\n') << c.videoDriver;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.videoDriver << ": one line: " << said;
+        if (GetParam().windows) {
+            EXPECT_EQ(messageBoxText_ + "\n", said)
+                << c.videoDriver << ": the message box's text, as Wine traced it";
+        }
     }
 }
 
@@ -510,6 +514,10 @@ TEST_P(WholeProgram, WithADamagedPictureSaysWhyAndEndsWithStatusOne)
         auto program = start(folder.path());
         EXPECT_EQ(waitForFailedStart(*program), 1) << c.name;
         EXPECT_EQ(output(*program), c.message) << c.name;
+        if (GetParam().windows) {
+            EXPECT_EQ(messageBoxText_ + "\n", c.message)
+                << c.name << ": the message box's text, as Wine traced it";
+        }
     }
 }
 
