@@ -91,6 +91,72 @@ TEST(Decode, MessageIsCutToTheCallersBuffer)
     EXPECT_STREQ(error, "Unknown");
 }
 
+// Pictures at the limits, which must be read whole: a side of MAX_IMAGE_SIDE, either way, and
+// MAX_IMAGE_PIXELS in all (at 1 bit a pixel, so that the file stays at 8 MiB). Each pixel's
+// colour follows from where it is, so that a row lost, repeated or cut short shows.
+TEST(Decode, PicturesAtTheLimitsAreReadWhole)
+{
+    struct Limit {
+        const char *name;
+        int32_t width, height;
+        uint16_t bitCount;
+    };
+    const Limit limits[] = {
+        {"the widest", MAX_IMAGE_SIDE, 1, 24},
+        {"the tallest", 1, MAX_IMAGE_SIDE, 24},
+        {"the most pixels", MAX_IMAGE_SIDE, static_cast<int32_t>(MAX_IMAGE_PIXELS / MAX_IMAGE_SIDE), 1},
+    };
+    const Rgb8 black = {0, 0, 0}, white = {255, 255, 255};
+    const auto lit = [](int x, int y) { return (x * 7 + y * 13) % 3 == 0; };
+    const auto colour = [](int x, int y) {
+        return Rgb8{uint8_t(x), uint8_t(y), uint8_t(x / 256 + y / 256 * 3)};
+    };
+    for (const Limit &limit : limits) {
+        BmpContents spec;
+        spec.width = limit.width;
+        spec.height = limit.height;
+        spec.bitCount = limit.bitCount;
+        if (limit.bitCount == 1) {
+            spec.palette = {black, white};
+        }
+        for (int y = 0; y < limit.height; ++y) {  // bottom up, as the image keeps them
+            std::vector<uint8_t> row;
+            for (int x = 0; x < limit.width; ++x) {
+                if (limit.bitCount == 1) {
+                    if (x % 8 == 0) {
+                        row.push_back(0);
+                    }
+                    row.back() = uint8_t(row.back() | (lit(x, y) ? 0x80 >> (x % 8) : 0));
+                } else {
+                    const Rgb8 c = colour(x, y);
+                    row.insert(row.end(), {c.b, c.g, c.r});
+                }
+            }
+            spec.rows.push_back(std::move(row));
+        }
+        const std::vector<uint8_t> bytes = buildBmp(spec);
+        char error[256] = "";
+        RgbImage *image = decodeBmp(bytes.data(), bytes.size(), error, sizeof error);
+        ASSERT_NE(image, nullptr) << limit.name << ": " << error;
+        EXPECT_EQ(image->width, limit.width) << limit.name;
+        EXPECT_EQ(image->height, limit.height) << limit.name;
+        int64_t wrong = 0, firstWrong = -1;
+        for (int64_t i = 0; image->width == limit.width && image->height == limit.height &&
+                            i < int64_t(limit.width) * limit.height;
+             ++i) {
+            const int x = int(i % limit.width), y = int(i / limit.width);
+            const Rgb8 expected = limit.bitCount == 1 ? (lit(x, y) ? white : black) : colour(x, y);
+            const Rgb8 got = {image->pixels[i * 3], image->pixels[i * 3 + 1], image->pixels[i * 3 + 2]};
+            if (!(got == expected) && wrong++ == 0) {
+                firstWrong = i;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << limit.name << ": " << wrong << " pixels wrong, the first at "
+                            << firstWrong % limit.width << "," << firstWrong / limit.width;
+        freeRgbImage(image);
+    }
+}
+
 class LoadFile : public ::testing::Test {
 protected:
     std::string write(const char *name, const std::vector<uint8_t> &bytes)
