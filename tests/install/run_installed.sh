@@ -3,8 +3,8 @@
 # the installed command in a virtual X server of its own and ends it with a key press, each
 # time from elsewhere: from / by its full path and as the menu entry's Exec line names it, and
 # for an install also by a relative path from the prefix and through a symlink to it in another
-# folder, with arguments, which it ignores. It must show its window and end with status 0
-# each time; and with a damaged picture put in place of the installed one, it must refuse it,
+# folder, with arguments, which it ignores. It must show its window, as the installed program
+# in its picture's folder with the arguments given, and end with status 0 each time; and with a damaged picture put in place of the installed one, it must refuse it,
 # naming it, with status 1. What a desktop acts on in
 # the menu entry is checked: its icon in the hicolor theme, Terminal and Categories. The
 # package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man,
@@ -130,6 +130,16 @@ run_from() {
         echo "no window from $from as $command; the program said: $(cat "$work/output")"
         exit 1
     fi
+    # The launcher became the installed program, in the folder of its picture, with the
+    # arguments it was given.
+    local exe prefix argv
+    exe=$(readlink "/proc/$DEMO_PID/exe")
+    prefix=${exe%/libexec/spriteburst/spriteburst}
+    [[ $prefix != "$exe" && $(readlink "/proc/$DEMO_PID/cwd") == "$prefix/share/spriteburst" ]] ||
+        { echo "$command runs $exe in $(readlink "/proc/$DEMO_PID/cwd"), not the installed program beside its picture"; exit 1; }
+    argv=$(tr '\0' '\n' <"/proc/$DEMO_PID/cmdline" | tail -n +2)
+    [[ $argv == "$(printf '%s\n' "$@")" ]] ||
+        { echo "$command${*:+ $*} started the program with the arguments: ${argv:-none}"; exit 1; }
     end_demo_with_key "The installed program" || status=$?
     echo "started from $from as $command${*:+ with arguments $*}, ended with status $status"
     ((status == 0)) || exit "$status"
