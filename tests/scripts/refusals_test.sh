@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The scripts' refusals, as their opening comments promise them: each case runs a script as a
 # user might mistype it and expects its exit status and a message that says what is wrong,
-# before it installs or builds anything: within 10 s. scripts/release is also given a working tree with a
-# change that is not committed, in a clone of this checkout (skipped outside git).
+# before it installs or builds anything: within 10 s. In a clone of this checkout (skipped
+# outside git), scripts/release is also given a working tree with a change that is not
+# committed; and scripts/mutate --dry-run, an entry whose substitution changes nothing.
 #   refusals_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -39,9 +40,9 @@ done <<'CASES'
 2|^usage: .*test-fresh-machine \[--suite SUITE\] \[--source-archive\] \[--package DEB\]: --package needs a value$|test-fresh-machine|--package
 CASES
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
     allow_for 60 "a clone of the checkout"
     timeout 60 git clone -q "$source_dir" "$work/clone"
     echo "a change not committed" >>"$work/clone/README.md"
@@ -49,4 +50,14 @@ if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
 else
     echo "SKIPPED scripts/release's refusal of a changed working tree: $source_dir is no git checkout"
 fi
+
+# A breakage whose substitution finds nothing to change breaks nothing: a table to fix. The
+# scripts, with a table of that one entry.
+table=$work/table
+mkdir -p "$table/tests/support"
+cp -r "$source_dir/scripts" "$table/"
+cp "$source_dir/README.md" "$table/"
+cp "$source_dir/tests/support/window_caption.txt" "$table/tests/support/"
+echo 'changes-nothing | README.md | s/words that the README does not hold// | Nothing\.' >"$table/tests/mutations.txt"
+source_dir=$table expect 1 '^changes-nothing: the substitution changes nothing in README.md$' mutate --dry-run changes-nothing
 ((failures == 0))
