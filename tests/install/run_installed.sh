@@ -7,7 +7,8 @@
 # in its picture's folder with the arguments given, and end with status 0 each time; and with a damaged picture put in place of the installed one, it must refuse it,
 # naming it, with status 1. What a desktop acts on in
 # the menu entry is checked: its icon in the hicolor theme, Terminal and Categories. The
-# package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man,
+# package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man
+# (and the page's heading, the newest release's day and version),
 # the desktop entry's and AppStream's validators (the metainfo alone and the installed tree),
 # and dpkg-shlibdeps, whose findings must be its Depends, exactly; and each of its files must
 # carry the sources' time stamp. Every wait is bounded and says what hung, and all of them
@@ -100,6 +101,12 @@ print("copyright: machine-readable, licence", licence.synopsis)' "$root/usr/shar
     local warnings
     warnings=$(man --warnings -E UTF-8 -l "$root/usr/share/man/man6/spriteburst.6.gz" 2>&1 >/dev/null)
     [[ -z $warnings ]] || { echo "man warns: $warnings"; exit 1; }
+    # Its heading: the newest release's day and version, as CHANGELOG.md gives them.
+    local newest heading
+    newest=$(sed -n 's/^## \([0-9.]*\) - \([0-9-]*\)$/"\2" "spriteburst \1"/p' "$source_dir/CHANGELOG.md" | head -n 1)
+    heading=$(zcat "$root/usr/share/man/man6/spriteburst.6.gz" | sed -n 's/^\.TH SPRITEBURST 6 //p')
+    [[ $heading == "$newest \"Games and Demos\"" ]] ||
+        { echo "the man page's heading is $heading, not the newest release's, $newest"; exit 1; }
     appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
         { echo "appstreamcli refuses the metainfo"; exit 1; }
     appstreamcli validate-tree --no-net "$root" ||
