@@ -42,7 +42,7 @@ CASES
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+if [[ -e $source_dir/.git ]]; then  # a checkout of its own, not a folder inside another
     allow_for 60 "a clone of the checkout"
     timeout 60 git clone -q "$source_dir" "$work/clone"
     echo "a change not committed" >>"$work/clone/README.md"
