@@ -3,7 +3,8 @@
 # files and an uninstaller in Program Files, a Start-menu entry whose target and "Start in" are
 # the installed program and its folder, and an entry in "Apps & features" with our name,
 # version and icon; the program, started as that entry starts it, shows its window with its
-# own icon and ends on a key with status 0; the silent uninstall then leaves nothing behind.
+# own icon and ends on a key with status 0; the silent uninstall then leaves nothing of ours
+# behind, and takes nothing of the user's: a file of theirs in the install folder stays.
 #   windows_installer_test.sh PROGRAM_TEST_WINE TEST_LIMIT
 # PROGRAM_TEST_WINE: the whole-program tests built for the Windows build, each of which waits
 # for at most TEST_LIMIT seconds in all (its ctest limit). The installer is the
@@ -95,6 +96,9 @@ SPRITEBURST_WINDOWS_EXE=$(winepath -u "$(field 'Local path')") \
     "$program_test" --gtest_filter='Sdl/WholeProgram.ItsWindowShowsItsOwnIcon/wine:Sdl/WholeProgram.KeyPressEndsItWithStatusZero/wine' ||
     fail "the program, started as its Start-menu entry starts it, failed the tests above"
 
+# A file of the user's own in the install folder, which the uninstaller must leave, and the
+# folder with it.
+printf 'my own notes\r\n' >"$folder/my notes.txt"
 # The uninstaller, as "Apps & features" runs it, quietly: its command line.
 uninstall=$(value QuietUninstallString)
 uninstaller=$(sed -n 's/^"\([^"]*\)" .*/\1/p' <<<"$uninstall")
@@ -108,5 +112,7 @@ timeout 60 wine reg query "$uninstall_key" >/dev/null 2>&1 || status=$?
 ((status != 124)) || fail "Wine's registry did not answer within 60 s"
 after=$(drive_contents)
 left=$(comm -13 <(printf '%s\n' "$before") <(printf '%s\n' "$after"))
-[[ -z $left ]] || fail "the uninstall ($uninstall) left these behind:"$'\n'"$left"
-echo "installed, started from the Start menu, ended by a key and uninstalled, leaving nothing"
+[[ $left == $'./Program Files/spriteburst\n./Program Files/spriteburst/my notes.txt' ]] ||
+    fail "the uninstall ($uninstall) left, or took, these; only the user's file and its folder should stay:"$'\n'"$left"
+rm -r "$folder"
+echo "installed, started from the Start menu, ended by a key and uninstalled, leaving the user's file alone"
