@@ -3,8 +3,9 @@
 # files and an uninstaller in Program Files, a Start-menu entry whose target and "Start in" are
 # the installed program and its folder, and an entry in "Apps & features" with our name,
 # version and icon; the program, started as that entry starts it, shows its window with its
-# own icon and ends on a key with status 0; the silent uninstall then leaves nothing of ours
-# behind, and takes nothing of the user's: a file of theirs in the install folder stays.
+# own icon and ends on a key with status 0, writing no file anywhere on the Windows drive; the
+# silent uninstall then leaves nothing of ours behind, and takes nothing of the user's: a file
+# of theirs in the install folder stays.
 #   windows_installer_test.sh PROGRAM_TEST_WINE TEST_LIMIT
 # PROGRAM_TEST_WINE: the whole-program tests built for the Windows build, each of which waits
 # for at most TEST_LIMIT seconds in all (its ctest limit). The installer is the
@@ -89,12 +90,16 @@ field() {
 [[ $(field 'Icon location') == "$folder_windows\\spriteburst.exe" && $(field 'Icon index') == 0 ]] ||
     fail "the Start-menu entry's icon is $(field 'Icon location'),$(field 'Icon index'), not the program's own"
 
-# The program, as the entry starts it: its target, in its "Start in" folder.
+# The program, as the entry starts it: its target, in its "Start in" folder. It writes no file
+# anywhere on the Windows drive.
+drive_installed=$(drive_contents)
 allow_for $((2 * test_limit)) "two whole-program tests under Wine"
 SPRITEBURST_WINDOWS_EXE=$(winepath -u "$(field 'Local path')") \
     SPRITEBURST_WINDOWS_START_IN=$(winepath -u "$(field 'Working directory')") \
     "$program_test" --gtest_filter='Sdl/WholeProgram.ItsWindowShowsItsOwnIcon/wine:Sdl/WholeProgram.KeyPressEndsItWithStatusZero/wine' ||
     fail "the program, started as its Start-menu entry starts it, failed the tests above"
+written=$(comm -13 <(printf '%s\n' "$drive_installed") <(drive_contents))
+[[ -z $written ]] || fail "the program wrote these on the Windows drive:"$'\n'"$written"
 
 # A file of the user's own in the install folder, which the uninstaller must leave, and the
 # folder with it.
