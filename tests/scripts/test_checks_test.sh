@@ -2,7 +2,7 @@
 # scripts/test's first checks, each given a fault in a copy of the sources without git, as the
 # released source archive holds them: a C++ file out of format, a shell script that
 # ShellCheck warns of, a Python script that flake8 refuses. Each must stop scripts/test with a
-# non-zero status, within 40 s and before it builds anything, naming the file.
+# non-zero status, naming the file, before it begins the next check (and within 40 s).
 #   test_checks_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -21,20 +21,39 @@ else
         -type f -print0 | xargs -0 cp --parents -t "$copy")
 fi
 
-while IFS='|' read -r file fault tool; do
+# Runs scripts/test in the copy until it ends, or until it says it has begun the check after
+# TOOL's (NEXT), which means that it went past the fault: sets `status` (124 when it went on)
+# and `said`. run_until NEXT
+run_until() {
+    local log=$work/test.log pid deadline
+    setsid "$copy/scripts/test" >"$log" 2>&1 </dev/null &
+    pid=$!
+    deadline=$((SECONDS + 40))
+    while kill -0 "$pid" 2>/dev/null && ! grep -qF "$1" "$log" && ((SECONDS < deadline)); do
+        sleep 0.2
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -- -"$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        status=124
+    else
+        status=0
+        wait "$pid" || status=$?
+    fi
+    said=$(cat "$log")
+}
+
+while IFS='|' read -r file fault tool next; do
     printf '%b' "$fault" >"$copy/$file"
-    status=0
     allow_for 40 "scripts/test, given $file"
-    said=$(timeout 40 "$copy/scripts/test" 2>&1 </dev/null) || status=$?
-    check '((status != 0 && status != 124))' "scripts/test ended with status $status, given $file for $tool"
+    run_until "$next"
+    check '((status != 0 && status != 124))' \
+        "scripts/test ended with status $status, given $file for $tool (124: it went on to the next check, or took 40 s)"
     check '[[ $said == *"$file"* ]]' "scripts/test did not name $file, given it for $tool: $(tail -n 5 <<<"$said")"
-    check '[[ $said != *"Configuring"* && $said != *"Build files have been written"* ]]' \
-        "scripts/test went on to the build, given $file for $tool"
     rm "$copy/$file"
-    ((failures == 0)) || break  # the cases after it would wait for the same build
 done <<'CASES'
-src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format
-tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck
-tests/scripts/lint_fault.py|import os\n|flake8
+src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts
+tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts
+tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests
 CASES
 ((failures == 0))

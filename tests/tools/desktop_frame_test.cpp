@@ -97,7 +97,11 @@ TEST(DesktopFrame, StillIsTheFrameOfARunThatDrewEveryFrame)
     for (int frame = 1; frame <= LAST_FRAME; ++frame) {
         stepAndDrawFrame();
         if (frame == FRAMES[next]) {
-            EXPECT_TRUE(sameFrame(stills[next], readBackBuffer())) << "frame " << frame;
+            const ::testing::AssertionResult same = sameFrame(stills[next], readBackBuffer());
+            EXPECT_TRUE(same) << "frame " << frame;
+            if (!same) {
+                break;  // each frame follows from the one before: the rest could only differ too
+            }
             ++next;
         }
         SDL_GL_SwapBuffers();
