@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How CI runs its steps (scripts/lib/ci_steps.sh): a step that fails fails the run; steps
-# beside the others are each waited for and their logs shown whole, and one that failed fails
-# the join, even when a later one passed; only the steps that passed are timed.
+# beside the others are each waited for, at a lower priority, and their logs shown whole, and
+# one that failed fails the join, even when a later one passed; only the steps that passed are
+# timed.
 #   ci_steps_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -34,4 +35,11 @@ check '[[ $said == *"s  bash -c sleep 1; echo second says (beside)"* && $said !=
 
 said=$(run 'beside true; beside true; join_beside; echo joined')
 check '[[ $(head -n 1 <<<"$said") == 0 && $said == *joined* ]]' "steps beside that passed failed the join: $said"
+
+# Beside the others, at a lower priority than the steps in the foreground.
+said=$(run 'beside bash -c "echo \"niceness \$(nice)\""; echo "foreground $(nice)"; join_beside')
+check '[[ $said =~ foreground\ ([0-9]+) && $said =~ niceness\ ([0-9]+) ]]' "no niceness shown: $said"
+[[ $said =~ foreground\ ([0-9]+) ]] && foreground=${BASH_REMATCH[1]}
+[[ $said =~ niceness\ ([0-9]+) ]] && beside=${BASH_REMATCH[1]}
+check '((${beside:-0} >= ${foreground:-0} + 5))' "a step beside ran at niceness ${beside:-?}, the foreground at ${foreground:-?}"
 ((failures == 0))
