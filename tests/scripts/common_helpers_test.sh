@@ -12,8 +12,13 @@ source_dir=$(readlink -f "$1")
 source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The helpers, where another user can read them, as the checkout's folder may not let them.
 chmod 755 "$work"
-lib=$source_dir/scripts/lib/common.sh
+mkdir -p "$work/sources/scripts/lib" "$work/sources/tests/support"
+cp "$source_dir/scripts/lib/common.sh" "$work/sources/scripts/lib/"
+cp "$source_dir/tests/support/window_caption.txt" "$work/sources/tests/support/"
+chmod -R a+rX "$work/sources"
+lib=$work/sources/scripts/lib/common.sh
 # shellcheck disable=SC2034  # read in check's conditions
 nl=$'\n'
 
