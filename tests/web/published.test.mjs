@@ -1,6 +1,7 @@
-// The README's examples of publishing the page, with nginx and with Apache, each run as it
-// stands on the built page at /demos/spriteburst/, Debian's servers in a folder of their own
-// (web_tests.json names them). Each must give every file the type a browser needs, compress
+// The README's examples of publishing the page, with nginx and with Apache (in the server's
+// configuration, and in the folder's .htaccess), each run as it stands on the built page at
+// /demos/spriteburst/, Debian's servers in a folder of their own (web_tests.json names
+// them). Each must give every file the type a browser needs, compress
 // what it should, let a cache keep a file named with its version for a year and revalidate
 // the rest, send the page's strict policy with every answer, and redirect the folder's
 // address without its slash to the one with it. And scripts/run-web, which serves the built
@@ -82,6 +83,17 @@ async function answering(server, port, said) {
     assert.fail(`the server took no connection in ${ANSWER_TIMEOUT / 1000} s: ${said()}`);
 }
 
+// Apache in one process, serving the site's folder with `directory` as its <Directory> block.
+function apache(root, port, directory) {
+    const modules = ['mpm_prefork', 'authz_core', 'mime', 'dir', 'headers', 'filter', 'deflate']
+        .map((name) => `LoadModule ${name}_module /usr/lib/apache2/modules/mod_${name}.so`).join('\n');
+    const user = process.getuid() === 0 ? 'User nobody\nGroup nogroup\n' : '';
+    writeFileSync(`${root}/apache.conf`, `ServerRoot ${root}\nServerName localhost\nPidFile ${root}/apache.pid\n` +
+        `Mutex file:${root}\nListen 127.0.0.1:${port}\nErrorLog ${root}/error.log\n${modules}\n${user}` +
+        `TypesConfig /etc/mime.types\nDocumentRoot ${root}/www\nDirectoryIndex index.html\n` +
+        `<Directory "${root}/www${FOLDER}">\n${directory}</Directory>\n`);
+    return [CONFIG.apache, ['-X', '-f', `${root}/apache.conf`], `${root}/error.log`];
+}
 // How each server runs the example: its configuration around it, its command, and the file
 // of its errors, when they do not go to its standard error.
 const SERVERS = {
@@ -94,15 +106,12 @@ const SERVERS = {
             `error_log stderr;\nevents {}\nhttp {\naccess_log off;\n${temporary}\n${site}\n}\n`);
         return [CONFIG.nginx, ['-e', 'stderr', '-p', root, '-c', `${root}/nginx.conf`]];
     },
-    apache: (root, port) => {
-        const modules = ['mpm_prefork', 'authz_core', 'mime', 'dir', 'headers', 'filter', 'deflate']
-            .map((name) => `LoadModule ${name}_module /usr/lib/apache2/modules/mod_${name}.so`).join('\n');
-        const user = process.getuid() === 0 ? 'User nobody\nGroup nogroup\n' : '';
-        writeFileSync(`${root}/apache.conf`, `ServerRoot ${root}\nServerName localhost\nPidFile ${root}/apache.pid\n` +
-            `Mutex file:${root}\nListen 127.0.0.1:${port}\nErrorLog ${root}/error.log\n${modules}\n${user}` +
-            `TypesConfig /etc/mime.types\nDocumentRoot ${root}/www\nDirectoryIndex index.html\n` +
-            `<Directory "${root}/www${FOLDER}">\n${example('apache')}</Directory>\n`);
-        return [CONFIG.apache, ['-X', '-f', `${root}/apache.conf`], `${root}/error.log`];
+    apache: (root, port) => apache(root, port, example('apache')),
+    // The same lines in the folder's .htaccess, where the server's own configuration allows
+    // them (AllowOverride FileInfo), as the README offers.
+    'apache .htaccess': (root, port) => {
+        writeFileSync(`${root}/www${FOLDER}/.htaccess`, example('apache'));
+        return apache(root, port, 'AllowOverride FileInfo\n');
     },
 };
 
@@ -173,9 +182,10 @@ for (const [name, configure] of Object.entries(SERVERS)) {
         let base;
         let said = '';
         before(async () => {
-            assert.ok(CONFIG[name] && existsSync(CONFIG[name]),
-                `no ${name} (${CONFIG[name]}): scripts/test-web gets Debian's and names it to the test build`);
-            root = mkdtempSync(path.join(os.tmpdir(), `spriteburst-${name}-`));
+            const program = name.split(' ')[0];  // nginx or apache
+            assert.ok(CONFIG[program] && existsSync(CONFIG[program]),
+                `no ${program} (${CONFIG[program]}): scripts/test-web gets Debian's and names it to the test build`);
+            root = mkdtempSync(path.join(os.tmpdir(), `spriteburst-${name.replace(/\W+/g, '-')}-`));
             chmodSync(root, 0o755);  // for the user a server started as root serves as
             cpSync(CONFIG.page, `${root}/www${FOLDER}`, { recursive: true });
             const port = await freePort();
