@@ -4,7 +4,7 @@
 #   step COMMAND...     runs a step in the foreground, printing its duration as it ends; a
 #                       step that fails fails the caller (which runs under set -e)
 #   beside COMMAND...   runs a step in the background, its output in build-ci/, named for it,
-#                       at a lower priority (nice 5): the steps beside spend much of their
+#                       at a lower priority (5 nicer): the steps beside spend much of their
 #                       time waiting for the archive, and those in the foreground set the
 #                       run's length, so on a machine of few cores they go first
 #   join_beside         waits for every step beside, shows each log whole, and fails when any
@@ -25,7 +25,7 @@ beside() {
     local log
     log=build-ci/$(printf '%s' "$*" | tr -c 'a-zA-Z0-9.-' '_').log
     echo "=== $* ($(nproc) cores), beside the other steps; its log is $log"
-    (renice -n 5 -p "$BASHPID" >/dev/null && step "$@") >"$log" 2>&1 &
+    (renice -n $(($(nice) + 5)) -p "$BASHPID" >/dev/null && step "$@") >"$log" 2>&1 &
     beside_pids+=("$!")
     beside_logs+=("$log")
 }

@@ -29,11 +29,12 @@ printf '#!/bin/sh\necho "apt-get $*"\n[ "$3" = update ] && exit 0\nfor last; do 
 chmod 755 "$work/bin/sudo" "$work/bin/apt-get"
 
 # in_helpers [AS...] SCRIPT: the status and output of SCRIPT, with the helpers sourced and the
-# stand-ins first on the PATH, run as the user AS names (setpriv's options) or as this one.
+# stand-ins first on the PATH, run as the user AS names (setpriv's options) or as this one,
+# with no display, where no other test's window can be taken for the demo's.
 in_helpers() {
     local status=0 said script=${*: -1}
     allow_for 20 "the helpers' '$script'"
-    said=$(timeout 20 "${@:1:$#-1}" env PATH="$work/bin:$PATH" bash -c "source '$lib'; $script" 2>&1) ||
+    said=$(timeout 20 "${@:1:$#-1}" env -u DISPLAY PATH="$work/bin:$PATH" bash -c "source '$lib'; $script" 2>&1) ||
         status=$?
     printf '%s %s' "$status" "$said"
 }
