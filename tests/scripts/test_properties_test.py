@@ -39,7 +39,7 @@ class EveryTest(unittest.TestCase):
 
     def test_has_one_label_of_those_named(self):
         labels = named_labels()
-        self.assertEqual(labels, {'unit', 'program', 'gl', 'wine', 'web'})
+        self.assertEqual(labels, {'unit', 'program', 'gl', 'wine', 'web', 'sanitize'})
         for name, _, properties in self.tests:
             with self.subTest(test=name):
                 self.assertEqual(len(properties.get('LABELS', [])), 1, properties.get('LABELS'))
