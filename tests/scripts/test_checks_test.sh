@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/test's first checks, each given a fault in a copy of the sources without git, as the
 # released source archive holds them: a C++ file out of format, a shell script that
-# ShellCheck warns of, a Python script that flake8 refuses. Each must stop scripts/test with a
-# non-zero status, naming the file, before it begins the next check (and within 40 s).
+# ShellCheck warns of, a Python script that flake8 refuses, a browser test's script that ESLint
+# refuses. Each must stop scripts/test with a non-zero status, naming the file, before it
+# begins the next check (and within 40 s, or 120 s for ESLint, which npm installs first).
 #   test_checks_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -22,13 +23,13 @@ else
 fi
 
 # Runs scripts/test in the copy until it ends, or until it says it has begun the check after
-# TOOL's (NEXT), which means that it went past the fault: sets `status` (124 when it went on)
-# and `said`. run_until NEXT
+# TOOL's (NEXT), which means that it went past the fault, or SECONDS have passed: sets `status`
+# (124 when it went on) and `said`. run_until NEXT SECONDS
 run_until() {
     local log=$work/test.log pid deadline
     setsid "$copy/scripts/test" >"$log" 2>&1 </dev/null &
     pid=$!
-    deadline=$((SECONDS + 40))
+    deadline=$((SECONDS + $2))
     while kill -0 "$pid" 2>/dev/null && ! grep -qF "$1" "$log" && ((SECONDS < deadline)); do
         sleep 0.2
     done
@@ -43,17 +44,18 @@ run_until() {
     said=$(cat "$log")
 }
 
-while IFS='|' read -r file fault tool next; do
+while IFS='|' read -r file fault tool next seconds; do
     printf '%b' "$fault" >"$copy/$file"
-    allow_for 40 "scripts/test, given $file"
-    run_until "$next"
+    allow_for "$seconds" "scripts/test, given $file"
+    run_until "$next" "$seconds"
     check '((status != 0 && status != 124))' \
-        "scripts/test ended with status $status, given $file for $tool (124: it went on to the next check, or took 40 s)"
+        "scripts/test ended with status $status, given $file for $tool (124: it went on to the next check, or took $seconds s)"
     check '[[ $said == *"$file"* ]]' "scripts/test did not name $file, given it for $tool: $(tail -n 5 <<<"$said")"
     rm "$copy/$file"
 done <<'CASES'
-src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts
-tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts
-tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests
+src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts|40
+tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts|40
+tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|40
+tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|120
 CASES
 ((failures == 0))
