@@ -4,6 +4,8 @@
 # ShellCheck warns of, a Python script that flake8 refuses, a browser test's script that ESLint
 # refuses. Each must stop scripts/test with a non-zero status, naming the file, before it
 # begins the next check (and within 40 s, or 120 s for ESLint, which npm installs first).
+# Then scripts/test --sanitize, which checks none of that again, given a build that CMake
+# cannot even configure (a compiler that does not exist): it must fail, with CMake's message.
 #   test_checks_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -22,12 +24,12 @@ else
         -type f -print0 | xargs -0 cp --parents -t "$copy")
 fi
 
-# Runs scripts/test in the copy until it ends, or until it says it has begun the check after
-# TOOL's (NEXT), which means that it went past the fault, or SECONDS have passed: sets `status`
-# (124 when it went on) and `said`. run_until NEXT SECONDS
+# Runs scripts/test in the copy, with the options given, until it ends, or until it says it has
+# begun the check after TOOL's (NEXT), which means that it went past the fault, or SECONDS have
+# passed: sets `status` (124 when it went on) and `said`. run_until NEXT SECONDS [OPTION...]
 run_until() {
     local log=$work/test.log pid deadline
-    setsid "$copy/scripts/test" >"$log" 2>&1 </dev/null &
+    setsid "$copy/scripts/test" "${@:3}" >"$log" 2>&1 </dev/null &
     pid=$!
     deadline=$((SECONDS + $2))
     while kill -0 "$pid" 2>/dev/null && ! grep -qF "$1" "$log" && ((SECONDS < deadline)); do
@@ -58,4 +60,13 @@ tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking 
 tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|40
 tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|120
 CASES
+
+compiler=/no/such/c++
+allow_for 40 "scripts/test --sanitize, with CMake given the compiler $compiler"
+CXX=$compiler run_until "no check comes after the build" 40 --sanitize
+check '((status != 0 && status != 124))' \
+    "scripts/test --sanitize ended with status $status when its build could not be configured (124: it took 40 s)"
+check '[[ $said == *"Could not find compiler set in environment variable CXX"* ]]' \
+    "scripts/test --sanitize did not show CMake's message: $(tail -n 5 <<<"$said")"
+check '[[ $said != *"Checking the"* ]]' "scripts/test --sanitize checked the format or the lints again: $said"
 ((failures == 0))
