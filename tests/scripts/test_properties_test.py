@@ -2,7 +2,9 @@
 """Every test of the test build, as ctest lists it: one label of those that tests/CMakeLists.txt
 names at its head, which say what the test needs and which the presets select by; a time
 limit; and for a test written as a script, that limit passed on to it in
-SPRITEBURST_CTEST_TIMEOUT, which its own count of its waits reads.
+SPRITEBURST_CTEST_TIMEOUT, which its own count of its waits reads. And CONTRIBUTING.md's
+recipes as they are written: each ctest pattern matches a test of the build, each target is
+one that it has made, and each pattern of a page test's name matches a page test.
     test_properties_test.py SOURCE_DIR BUILD_DIR"""
 import json
 import os
@@ -52,6 +54,27 @@ class EveryTest(unittest.TestCase):
                 if command and os.path.basename(command[0]) in SCRIPT_RUNNERS:
                     self.assertIn(f"SPRITEBURST_CTEST_TIMEOUT={properties['TIMEOUT']:g}",
                                   properties.get('ENVIRONMENT', []))
+
+    def test_contributings_recipes_name_what_there_is(self):
+        with open(os.path.join(SOURCE_DIR, 'CONTRIBUTING.md'), encoding='utf-8') as f:
+            recipes = '\n'.join(line for line in f if line.startswith('      '))  # the indented commands
+        patterns = re.findall(r"ctest --test-dir build-test -R '([^']+)'", recipes)
+        targets = re.findall(r'cmake --build --preset test --target (\S+)', recipes)
+        page_patterns = re.findall(r"--test-name-pattern='([^']+)' tests/web/page\.test\.mjs", recipes)
+        self.assertTrue(patterns and targets and page_patterns, 'the recipes were not found')
+        names = [name for name, _, _ in self.tests]
+        for pattern in patterns:
+            with self.subTest(pattern=pattern):
+                self.assertTrue(any(re.search(pattern, name) for name in names), 'no test matches it')
+        made = {name for _, _, files in os.walk(BUILD_DIR) for name in files}  # every file the build wrote
+        for target in targets:
+            with self.subTest(target=target):
+                self.assertIn(target, made)
+        with open(os.path.join(SOURCE_DIR, 'tests', 'web', 'page.test.mjs'), encoding='utf-8') as f:
+            titles = re.findall(r"test\(\s*[`']([^`']+)[`']", f.read())
+        for pattern in page_patterns:
+            with self.subTest(page_pattern=pattern):
+                self.assertTrue(any(re.search(pattern, title) for title in titles), 'no page test matches it')
 
 
 if __name__ == '__main__':
