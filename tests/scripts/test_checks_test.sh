@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # scripts/test's first checks, each given a fault in a copy of the sources without git, as the
-# released source archive holds them: a C++ file out of format, a shell script that
-# ShellCheck warns of, a Python script that flake8 refuses, a browser test's script that ESLint
-# refuses. Each must stop scripts/test with a non-zero status, naming the file, before it
-# begins the next check (and within 40 s, or 120 s for ESLint, which npm installs first).
-# Then scripts/test --sanitize, which checks none of that again, given a build that CMake
-# cannot even configure (a compiler that does not exist): it must fail, with CMake's message.
-#   test_checks_test.sh SOURCE_DIR
+# released source archive holds them: a C++ file out of format (format), a shell script that
+# ShellCheck warns of (shellcheck), a Python script that flake8 refuses (flake8), a browser
+# test's script that ESLint refuses (eslint). Each must stop scripts/test with a non-zero
+# status, naming the file, before it begins the next check (and within 40 s, or 120 s for
+# ESLint, which npm installs first). And scripts/test --sanitize, which checks none of that
+# again, given a build that CMake cannot even configure, a compiler that does not exist
+# (build): it must fail, with CMake's message.
+#   test_checks_test.sh SOURCE_DIR CASE     CASE: format, shellcheck, flake8, eslint or build
 set -euo pipefail
 source_dir=$(readlink -f "$1")
+case=${2:-}
+if [[ ! $case =~ ^(format|shellcheck|flake8|eslint|build)$ ]]; then
+    echo "usage: test_checks_test.sh SOURCE_DIR format|shellcheck|flake8|eslint|build" >&2
+    exit 2
+fi
 # shellcheck source=tests/scripts/check.sh
 source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 work=$(mktemp -d)
@@ -46,7 +52,8 @@ run_until() {
     said=$(cat "$log")
 }
 
-while IFS='|' read -r file fault tool next seconds; do
+while IFS='|' read -r name file fault tool next seconds; do
+    [[ $name == "$case" ]] || continue
     printf '%b' "$fault" >"$copy/$file"
     allow_for "$seconds" "scripts/test, given $file"
     run_until "$next" "$seconds"
@@ -55,18 +62,20 @@ while IFS='|' read -r file fault tool next seconds; do
     check '[[ $said == *"$file"* ]]' "scripts/test did not name $file, given it for $tool: $(tail -n 5 <<<"$said")"
     rm "$copy/$file"
 done <<'CASES'
-src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts|40
-tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts|40
-tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|40
-tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|120
+format|src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts|40
+shellcheck|tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts|40
+flake8|tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|40
+eslint|tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|120
 CASES
 
-compiler=/no/such/c++
-allow_for 40 "scripts/test --sanitize, with CMake given the compiler $compiler"
-CXX=$compiler run_until "no check comes after the build" 40 --sanitize
-check '((status != 0 && status != 124))' \
-    "scripts/test --sanitize ended with status $status when its build could not be configured (124: it took 40 s)"
-check '[[ $said == *"Could not find compiler set in environment variable CXX"* ]]' \
-    "scripts/test --sanitize did not show CMake's message: $(tail -n 5 <<<"$said")"
-check '[[ $said != *"Checking the"* ]]' "scripts/test --sanitize checked the format or the lints again: $said"
+if [[ $case == build ]]; then
+    compiler=/no/such/c++
+    allow_for 40 "scripts/test --sanitize, with CMake given the compiler $compiler"
+    CXX=$compiler run_until "no check comes after the build" 40 --sanitize
+    check '((status != 0 && status != 124))' \
+        "scripts/test --sanitize ended with status $status when its build could not be configured (124: it took 40 s)"
+    check '[[ $said == *"Could not find compiler set in environment variable CXX"* ]]' \
+        "scripts/test --sanitize did not show CMake's message: $(tail -n 5 <<<"$said")"
+    check '[[ $said != *"Checking the"* ]]' "scripts/test --sanitize checked the format or the lints again: $said"
+fi
 ((failures == 0))
