@@ -8,6 +8,7 @@
 // page on 127.0.0.1 alone, on the port given or on 8000, compressed, under the same policy.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { chmodSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
@@ -226,6 +227,8 @@ for (const [name, configure] of Object.entries(SERVERS)) {
                 } else {
                     assert.match(headers['cache-control'], new RegExp(`max-age=${YEAR}\\b.*immutable`),
                         `${file}${version} is kept for a year`);
+                    assert.equal(version, `?v=${createHash('sha256').update(body).digest('hex').slice(0, 16)}`,
+                        `${file}'s version, the first 16 hex digits of its SHA-256`);
                 }
             }
             assert.match(page.headers['content-type'], /charset=utf-8/i, 'the page\'s character set');
