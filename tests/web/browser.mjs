@@ -66,7 +66,8 @@ export const PICTURE_VARIANTS = [
 // content security policy in window.pageErrors,
 // counts the unload listeners added to the window in window.unloadListeners, and counts the
 // key and pointer releases the page hears in window.inputs, before any listener of its own,
-// noting in window.drawsWhenHeard how many frames were drawn when it heard the last one.
+// noting in window.drawsWhenHeard how many frames were drawn when it heard the last one, and
+// keeps every text that the page's line shows, in order, in window.lines.
 export function prelude() {
     window.draws = 0;
     window.unloadListeners = 0;
@@ -90,6 +91,13 @@ export function prelude() {
             return drawArrays.apply(this, args);
         };
     }
+    window.lines = [];
+    new MutationObserver(() => {
+        const text = document.getElementById('line')?.textContent;
+        if (text !== undefined && text !== window.lines.at(-1)) {
+            window.lines.push(text);
+        }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
     window.pageErrors = [];
     window.addEventListener('error', (event) => {
         if (event.error != null) {  // a browser's notice, such as ResizeObserver's, has none

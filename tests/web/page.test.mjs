@@ -123,13 +123,17 @@ describe(`the page in ${BROWSER}`, () => {
         });
     });
 
-    test('takes the program\'s caption as its title, over a neutral one', within(LOAD_TIMEOUT, STILL_TIMEOUT),
-        async () => {
+    test('takes the program\'s caption as its title, over a neutral one, and says what it loads',
+        within(LOAD_TIMEOUT, STILL_TIMEOUT), async () => {
             const html = readFileSync(path.join(PAGE_FOLDER, 'index.html'), 'utf8');
             assert.equal(html.match(/<title>(.*)<\/title>/)[1], 'spriteburst');
             await withPage('/page/index.html?frames=3', {}, async ({ page }) => {
                 await waitForLine(page, ENDED, STILL_TIMEOUT);
                 assert.equal(await page.title(), CAPTION);
+                assert.deepEqual((await page.evaluate(() => window.lines)).slice(0, 2), [
+                    'Loading the demo: its script, its program and its picture…',
+                    'Loading the demo: its program and its picture…',
+                ], 'the line while the page loads');
             });
         });
 
@@ -259,12 +263,14 @@ describe(`the page in ${BROWSER}`, () => {
                 page.on('request', (request) => requests.push(fileOf(request)));
 
                 await page.goto(`${base}/page/index.html`, { waitUntil: 'domcontentloaded', timeout: 2 * LOAD_TIMEOUT });
-                assert.match(await lineOf(page), /^Loading the demo/, 'the line at first');
+                assert.match(await lineOf(page), /^Loading the demo: its (script, its )?program and its picture…$/,
+                    'the line at first, which says what it loads');
                 await page.keyboard.press('q');
                 assert.equal(await lineOf(page), 'A key was pressed while the demo loaded: it ends after its first frame.');
                 await waitForEndOrDraws(page, 3, 2 * LOAD_TIMEOUT);
                 assert.equal(await lineOf(page), ENDED, 'the line after the first frame');
                 assert.equal(await drawsOf(page), 1, 'the first frame, then the end');
+                assert.ok(!requests.includes('noscript.css'), 'noscript.css, fetched with JavaScript on');
                 for (const name of ['spriteburst.wasm', 'particle.bmp']) {
                     assert.ok(started.get(name) < finished.get('spriteburst.js'), `${name} is fetched while the script is`);
                     assert.equal(requests.filter((r) => r === name).length, 1, `${name} is fetched once`);
