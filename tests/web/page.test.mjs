@@ -77,15 +77,18 @@ describe(`the page in ${BROWSER}`, () => {
     }
 
     // 400 % zoom on a 1280 x 800 screen leaves 320 x 200 CSS pixels.
-    test('at 400 % zoom keeps a canvas of 150 x 110 or more, before and after the end, and scrolls',
+    test('at 400 % zoom keeps a canvas of 150 x 112 or more, before and after the end, and scrolls',
         within(LOAD_TIMEOUT, KEY_TIMEOUT), async () => {
             // WebKitGTK's frame keeps the screen's own scale: the layout in CSS pixels is the same.
             await withPage('/page/index.html', { viewport: { width: 320, height: 200, deviceScaleFactor: FRAMES_SMALL_VIEWPORTS ? 1 : 4 } }, async ({ page }) => {
                 await waitForLine(page, RUNNING, LOAD_TIMEOUT);
                 const measure = () => page.evaluate(() => {
                     const canvas = document.getElementById('canvas').getBoundingClientRect();
+                    window.scrollTo(0, document.documentElement.scrollHeight);  // as far down as it goes
+                    const scrolled = window.scrollY;
+                    window.scrollTo(0, 0);
                     return { width: canvas.width, height: canvas.height, scrollWidth: document.documentElement.scrollWidth,
-                        innerWidth };
+                        innerWidth, scrolled, scrollHeight: document.documentElement.scrollHeight, innerHeight };
                 });
                 for (const when of ['running', 'ended']) {
                     if (when === 'ended') {
@@ -94,8 +97,12 @@ describe(`the page in ${BROWSER}`, () => {
                     }
                     await settled(page);
                     const box = await measure();
-                    assert.ok(box.width >= 150 && box.height >= 110, `${when}: the canvas is ${box.width} x ${box.height}`);
+                    assert.ok(box.width >= 150 && box.height >= 112, `${when}: the canvas is ${box.width} x ${box.height}`);
                     assert.ok(box.scrollWidth <= box.innerWidth, `${when}: nothing scrolls sideways: ${box.scrollWidth} px wide`);
+                    // WebKitGTK's stand-in for so small a window is a frame, which takes the small frame's
+                    // layout instead: all of it for the canvas and the line, nothing to scroll.
+                    assert.ok(box.scrolled > 0 || FRAMES_SMALL_VIEWPORTS,
+                        `${when}: the page scrolls down: ${box.scrollHeight} px tall in ${box.innerHeight}`);
                 }
             });
         });
