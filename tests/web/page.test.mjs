@@ -591,8 +591,8 @@ describe(`the page in ${BROWSER}`, () => {
     // WebKit's adapter reaches into one frame (enterFrame) and reads no host page beside it.
     const embeddings = [['the same origin', () => base], ['another origin', () => base.replace('127.0.0.1', 'localhost')]];
     const notInWebKit = BROWSER === 'webkit' && 'the WebKit adapter drives no host page and its frame at once';
-    async function withHost(query, body) {
-        await closing(await newPageOf(DESKTOP), async (page) => {
+    async function withHost(query, body, viewport = DESKTOP) {
+        await closing(await newPageOf(viewport), async (page) => {
             await page.goto(`${base}/host.html?${query}`, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
             await page.waitForSelector('iframe', { timeout: LOAD_TIMEOUT });
             let frame;
@@ -642,6 +642,7 @@ describe(`the page in ${BROWSER}`, () => {
                 await waitUntil(frame, 'the key to end the demo', KEY_TIMEOUT, () => window.state === 'ended');
             });
         });
+
         test(`in a frame from ${origin} below the fold, a still takes neither the host's focus nor its scroll, ` +
             'and the canvas takes most of the small frame', {
             skip: notInWebKit, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT) }, async () => {
@@ -654,6 +655,20 @@ describe(`the page in ${BROWSER}`, () => {
             });
         });
     }
+
+    // A tap ends a running demo, as on a phone, and gives the frame the keys, as a click does: in
+    // a frame from another origin, the harder case, as it runs in a process of its own.
+    test('in a frame from another origin, a tap on the canvas ends it and gives it the keys', {
+        skip: !TOUCH && `${BROWSER} cannot synthesize a touch`, ...within(LOAD_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
+            2 * KEY_TIMEOUT) }, async () => {
+        await withHost(demoIn(embeddings[1][1]), async (page, frame) => {
+            await waitUntil(frame, 'the first frame', STILL_TIMEOUT, () => window.draws > 0);
+            const box = await (await page.$('iframe')).boundingBox();
+            await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+            await waitUntil(frame, 'the tap to end the demo', KEY_TIMEOUT, () => window.state === 'ended');
+            await waitUntil(frame, 'the frame to have the focus', KEY_TIMEOUT, () => document.hasFocus());
+        }, { ...DESKTOP, hasTouch: true });
+    });
 
     test('goes on through a notice of the browser, which is no error', within(LOAD_TIMEOUT, STILL_TIMEOUT, KEY_TIMEOUT,
         3 * FRAME_TIMEOUT), async () => {
