@@ -3,8 +3,9 @@
 # released source archive holds them: a C++ file out of format (format), a shell script that
 # ShellCheck warns of (shellcheck), a Python script that flake8 refuses (flake8), a browser
 # test's script that ESLint refuses (eslint). Each must stop scripts/test with a non-zero
-# status, naming the file, before it begins the next check (and within 40 s, or 120 s for
-# ESLint, which npm installs first). And scripts/test --sanitize, which checks none of that
+# status, naming the file, before it begins the next check; the limits are for a run that
+# would go on for ever, on a busy machine, as each case runs the checks before its own first,
+# and ESLint after npm installs it. And scripts/test --sanitize, which checks none of that
 # again, given a build that CMake cannot even configure, a compiler that does not exist
 # (build): it must fail, with CMake's message.
 #   test_checks_test.sh SOURCE_DIR CASE     CASE: format, shellcheck, flake8, eslint or build
@@ -62,10 +63,10 @@ while IFS='|' read -r name file fault tool next seconds; do
     check '[[ $said == *"$file"* ]]' "scripts/test did not name $file, given it for $tool: $(tail -n 5 <<<"$said")"
     rm "$copy/$file"
 done <<'CASES'
-format|src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts|40
-shellcheck|tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts|40
-flake8|tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|40
-eslint|tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|120
+format|src/app/format_fault.cpp|int  main( ) {return 0;}\n|clang-format|Checking the shell scripts|60
+shellcheck|tests/scripts/lint_fault.sh|#!/usr/bin/env bash\nunused=1\n|shellcheck|Checking the Python scripts|120
+flake8|tests/scripts/lint_fault.py|import os\n|flake8|Checking the browser tests|120
+eslint|tests/web/lint_fault.mjs|const unused = 1;\n|ESLint|Building and testing the|240
 CASES
 
 if [[ $case == build ]]; then
