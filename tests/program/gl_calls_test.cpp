@@ -1,9 +1,13 @@
 // The OpenGL calls the whole program makes, in order and with their values, as apitrace
 // records them from the real program on Mesa: start-up once, then the same frame each time.
+// GlCallsRecording records them once, on each SDL, and the GlCalls tests read the recording:
+// CTest runs the recording first, and with any of them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -69,38 +73,75 @@ bool startsWith(const std::string &text, const std::string &prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+bool haveApitrace()
+{
+    return std::system("command -v apitrace >/dev/null 2>&1") == 0;
+}
+
+// Where the recording of the calls is kept, one for each SDL: the other SDL's tests find it by
+// LD_LIBRARY_PATH.
+std::string recordingFile()
+{
+    const char *libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const size_t sdl = std::hash<std::string>()(libraryPath == nullptr ? "" : libraryPath);
+    return GL_CALLS_RECORDING_DIR "/gl_calls_recording_" + std::to_string(sdl) + ".txt";
+}
+
+// Runs the program under apitrace for a few frames, ends it with a close request, and keeps
+// its calls, a line each, in recordingFile().
+TEST(GlCallsRecording, OfAFewFramesAndACloseRequest)
+{
+    if (!haveApitrace()) {
+        GTEST_SKIP() << "apitrace is not installed (packages apitrace, apitrace-tracers)";
+    }
+    std::remove(recordingFile().c_str());
+    Folder folder;
+    Xvfb server;
+    Display *display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    const std::string trace = folder.path() + "/spriteburst.trace";
+    ProgramOptions options;
+    options.display = server.display();
+    options.workingDirectory = PROGRAM_DIR;
+    options.wrapper = {"apitrace", "trace", "--api", "gl", "--output", trace};
+    // sdl12-compat (Debian 13's SDL 1.2) draws the program's frames into a framebuffer of
+    // its own and, at each swap, scales it to the window with GL calls of its own, which
+    // would stand among the program's in the trace. Without the scaling it draws into the
+    // window as classic SDL does, and the trace holds the program's calls alone; classic
+    // SDL ignores the setting.
+    options.environment = {"SDL12COMPAT_OPENGL_SCALING=0"};
+    Program program(SPRITEBURST_EXE, options);
+    const Window window = waitForWindow(display, program, PROGRAM_CAPTION);
+    if (window != 0) {
+        allowFor(std::chrono::seconds(5), "a few frames");
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // a few frames, even on two slow cores
+        requestClose(display, window);
+    }
+    XCloseDisplay(display);
+    ASSERT_NE(window, 0u) << program.output();
+    ASSERT_EQ(program.waitForExit(), 0) << program.output();
+    const std::vector<std::string> calls = dumpTrace(trace);
+    ASSERT_FALSE(calls.empty()) << "apitrace recorded nothing";
+    std::ofstream recording(recordingFile());
+    for (const std::string &call : calls) {
+        recording << call << '\n';
+    }
+    recording.close();
+    ASSERT_TRUE(recording) << "cannot write " << recordingFile();
+}
+
 class GlCalls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("command -v apitrace >/dev/null 2>&1") != 0) {
+        if (!haveApitrace()) {
             GTEST_SKIP() << "apitrace is not installed (packages apitrace, apitrace-tracers)";
         }
-        server_.reset(new Xvfb());
-        display_ = XOpenDisplay(server_->display().c_str());
-        ASSERT_NE(display_, nullptr);
-
-        const std::string trace = folder_.path() + "/spriteburst.trace";
-        ProgramOptions options;
-        options.display = server_->display();
-        options.workingDirectory = PROGRAM_DIR;
-        options.wrapper = {"apitrace", "trace", "--api", "gl", "--output", trace};
-        // sdl12-compat (Debian 13's SDL 1.2) draws the program's frames into a framebuffer of
-        // its own and, at each swap, scales it to the window with GL calls of its own, which
-        // would stand among the program's in the trace. Without the scaling it draws into the
-        // window as classic SDL does, and the trace holds the program's calls alone; classic
-        // SDL ignores the setting.
-        options.environment = {"SDL12COMPAT_OPENGL_SCALING=0"};
-        Program program(SPRITEBURST_EXE, options);
-        const Window window = waitForWindow(display_, program, PROGRAM_CAPTION);
-        ASSERT_NE(window, 0u) << program.output();
-        allowFor(std::chrono::seconds(5), "a few frames");
-        std::this_thread::sleep_for(std::chrono::seconds(5));  // a few frames, even on two slow cores
-        requestClose(display_, window);
-        ASSERT_EQ(program.waitForExit(), 0) << program.output();
-        calls_ = dumpTrace(trace);
-        ASSERT_FALSE(calls_.empty()) << "apitrace recorded nothing";
-
+        std::ifstream recording(recordingFile());
+        ASSERT_TRUE(recording) << "no recording in " << recordingFile() << ": GlCallsRecording makes it";
+        for (std::string line; std::getline(recording, line);) {
+            calls_.push_back(line);
+        }
         // SDL's own calls come first, and a viewport that apitrace records of the new context
         // (marked "// fake"); the program's calls begin with its own viewport.
         first_ = 0;
@@ -109,13 +150,6 @@ protected:
             ++first_;
         }
         ASSERT_LT(first_, calls_.size()) << "no viewport of 800 x 600 in the trace";
-    }
-
-    void TearDown() override
-    {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
     }
 
     // Expects the calls from `at` on to begin with `expected`, one for one.
@@ -152,9 +186,6 @@ protected:
         return index < calls_.size() ? calls_[index] : none;
     }
 
-    Folder folder_;
-    std::unique_ptr<Xvfb> server_;
-    Display *display_ = nullptr;
     std::vector<std::string> calls_;
     size_t first_ = 0;
 };
