@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/test's first checks, each given a fault in a copy of the sources without git, as the
-# released source archive holds them: a C++ file out of format (format), a shell script that
+# scripts/test's first checks, each given a fault in a copy without git of the files they read,
+# as the released source archive holds them: a C++ file out of format (format), a shell script that
 # ShellCheck warns of (shellcheck), a Python script that flake8 refuses (flake8), a browser
 # test's script that ESLint refuses (eslint). Each must stop scripts/test with a non-zero
 # status, naming the file, before it begins the next check; the limits are for a run that
@@ -21,13 +21,21 @@ source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The sources, as a checkout or the unpacked source archive holds them.
+# The sources, as a checkout or the unpacked source archive holds them: for the first checks'
+# cases, only scripts/test and CI's script with what they read, the browser tests, the benchmarks and the
+# checks' settings, so that each check before the faulty one has little to read; for the
+# build's, all of them.
 copy=$work/sources
 mkdir "$copy"
-if [[ -e $source_dir/.git ]]; then  # a checkout of its own, not a folder inside another
-    git -C "$source_dir" ls-files -z | (cd "$source_dir" && xargs -0 cp --parents -t "$copy")
+if [[ $case == build ]]; then
+    paths=(.)
 else
-    (cd "$source_dir" && find . \( -path './build*' -o -path ./dist -o -path '*/node_modules' \) -prune -o \
+    paths=(.ci/run scripts/lib/ci_steps.sh scripts/test scripts/lib/common.sh tests/support/window_caption.txt bench tests/web .clang-format .flake8 .editorconfig package.json package-lock.json eslint.config.mjs)
+fi
+if [[ -e $source_dir/.git ]]; then  # a checkout of its own, not a folder inside another
+    git -C "$source_dir" ls-files -z -- "${paths[@]}" | (cd "$source_dir" && xargs -0 cp --parents -t "$copy")
+else
+    (cd "$source_dir" && find "${paths[@]}" \( -path './build*' -o -path ./dist -o -path '*/node_modules' \) -prune -o \
         -type f -print0 | xargs -0 cp --parents -t "$copy")
 fi
 
@@ -55,6 +63,7 @@ run_until() {
 
 while IFS='|' read -r name file fault tool next seconds; do
     [[ $name == "$case" ]] || continue
+    mkdir -p "$(dirname "$copy/$file")"
     printf '%b' "$fault" >"$copy/$file"
     allow_for "$seconds" "scripts/test, given $file"
     run_until "$next" "$seconds"
