@@ -83,9 +83,12 @@ TEST(ImageMagick, Rle8FilesOfEveryWidthDecodeToTheirPixels)
     for (int width = 1; width <= WIDEST; ++width) {
         folder.write(("w" + std::to_string(width) + ".ppm").c_str(), picturePpm(width));
     }
-    const std::string convertAll = "cd '" + folder.path() +
-                                   "' && for f in *.ppm; do convert \"$f\" -type Palette -compress RLE "
-                                   "\"BMP3:${f%.ppm}.bmp\" || exit 1; done";
+    // One convert for them all, each picture in a palette of its own colours: +dither -colors 256
+    // writes the same files as -type Palette, without the large table that it fills each time.
+    const std::string convertAll =
+        "cd '" + folder.path() +
+        "' && set -- && for f in *.ppm; do set -- \"$@\" '(' \"$f\" +dither -colors 256 "
+        "-compress RLE -write \"BMP3:${f%.ppm}.bmp\" ')'; done && convert \"$@\" null:";
     ASSERT_EQ(std::system(convertAll.c_str()), 0) << "ImageMagick's convert failed: " << convertAll;
 
     for (int width = 1; width <= WIDEST; ++width) {
