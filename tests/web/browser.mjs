@@ -229,19 +229,6 @@ export function chromiumFlags() {
         ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 }
 
-// The Chromium that another process started and keeps (scripts/mutate, for the page tests of
-// one entry after another), by the address of its remote protocol. A page that a run left open
-// would go on drawing, and is a fault of that run: the browser must hold only blank pages.
-export async function connectChromium(endpoint) {
-    const browser = await puppeteer.connect({ browserWSEndpoint: endpoint, protocolTimeout: PROTOCOL_TIMEOUT });
-    const open = (await browser.pages()).map((page) => page.url()).filter((url) => url !== 'about:blank');
-    if (open.length > 0) {
-        await browser.disconnect();
-        throw new Error(`the kept browser still shows ${open.join(', ')}`);
-    }
-    return browser;
-}
-
 // Starts `browser`: 'chromium', 'firefox' or 'webkit'. `webgl` false starts it with WebGL
 // turned off.
 export async function launch(browser = 'chromium', { webgl = true } = {}) {

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 
 import { PNG } from 'pngjs';
 
-import { connectChromium, launch, serve } from './browser.mjs';
+import { launch, serve } from './browser.mjs';
 import { readDesktopFrame } from './desktop.mjs';
 import { BROWSER, CONFIG } from './test_config.mjs';
 import { within } from './time_limits.mjs';
@@ -59,10 +59,6 @@ export const VIEWPORTS = [
 export let server;  // the test server, which lists every path asked of it in server.requested
 export let base;    // its address
 let browser;
-// The address of a Chromium kept running between runs (scripts/mutate's), which a run then
-// uses instead of starting its own, and leaves running, with the pages it opened closed.
-const KEPT_BROWSER = process.env.SPRITEBURST_KEPT_CHROMIUM;
-let blankPages = [];  // the kept browser's pages when the run began, which it keeps
 
 // Starts the test server on the built page and the browser the tests drive; endSession ends
 // both.
@@ -75,25 +71,11 @@ export async function startSession() {
             '/throws.js': new URL('throws.js', import.meta.url).pathname,
         } });
     base = `http://127.0.0.1:${server.address().port}`;
-    if (KEPT_BROWSER && BROWSER === 'chromium') {
-        browser = await connectChromium(KEPT_BROWSER);
-        blankPages = await browser.pages();
-    } else {
-        browser = await launch(BROWSER);
-    }
+    browser = await launch(BROWSER);
 }
 
 export async function endSession() {
-    if (KEPT_BROWSER && BROWSER === 'chromium' && browser) {
-        for (const page of await browser.pages()) {
-            if (!blankPages.includes(page)) {
-                await page.close();
-            }
-        }
-        await browser.disconnect();
-    } else {
-        await browser?.close();
-    }
+    await browser?.close();
     server?.close();
 }
 
