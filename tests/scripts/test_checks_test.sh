@@ -58,6 +58,10 @@ run_until() {
         status=0
         wait "$pid" || status=$?
     fi
+    # Begun and ended at once (the copy has nothing to build), the next check went on all the same.
+    if grep -qF "$1" "$log"; then
+        status=124
+    fi
     said=$(cat "$log")
 }
 
