@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# scripts/test's first checks, each given a fault in a copy without git of the files they read,
-# as the released source archive holds them: a C++ file out of format (format), a shell script that
-# ShellCheck warns of (shellcheck), a Python script that flake8 refuses (flake8), a browser
+# scripts/test's first checks, each given a fault in a copy without git of the files they
+# read, as the released source archive holds them: a C++ file out of format (format), a shell
+# script that ShellCheck warns of (shellcheck), a Python script that flake8 refuses (flake8), a browser
 # test's script that ESLint refuses (eslint). Each must stop scripts/test with a non-zero
 # status, naming the file, before it begins the next check; the limits are for a run that
 # would go on for ever, on a busy machine, as each case runs the checks before its own first,
 # and ESLint after npm installs it. And scripts/test --sanitize, which checks none of that
 # again, given a build that CMake cannot even configure, a compiler that does not exist
-# (build): it must fail, with CMake's message.
-#   test_checks_test.sh SOURCE_DIR CASE     CASE: format, shellcheck, flake8, eslint or build
+# (build): it must fail, with CMake's message. Without a fault, the same copy must pass every
+# first check and reach the build (clean): each case then stops on its own fault alone.
+#   test_checks_test.sh SOURCE_DIR CASE
+#       CASE: format, shellcheck, flake8, eslint, build or clean
 set -euo pipefail
 source_dir=$(readlink -f "$1")
 case=${2:-}
-if [[ ! $case =~ ^(format|shellcheck|flake8|eslint|build)$ ]]; then
-    echo "usage: test_checks_test.sh SOURCE_DIR format|shellcheck|flake8|eslint|build" >&2
+if [[ ! $case =~ ^(format|shellcheck|flake8|eslint|build|clean)$ ]]; then
+    echo "usage: test_checks_test.sh SOURCE_DIR format|shellcheck|flake8|eslint|build|clean" >&2
     exit 2
 fi
 # shellcheck source=tests/scripts/check.sh
@@ -22,15 +24,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The sources, as a checkout or the unpacked source archive holds them: for the first checks'
-# cases, only scripts/test and CI's script with what they read, the browser tests, the benchmarks and the
-# checks' settings, so that each check before the faulty one has little to read; for the
-# build's, all of them.
+# cases, only scripts/test and CI's script with what they read, the browser tests, the
+# benchmarks and the checks' settings, so that each check before the faulty one has little to
+# read; for the build's, all of them.
 copy=$work/sources
 mkdir "$copy"
 if [[ $case == build ]]; then
     paths=(.)
 else
-    paths=(.ci/run scripts/lib/ci_steps.sh scripts/test scripts/lib/common.sh tests/support/window_caption.txt bench tests/web .clang-format .flake8 .editorconfig package.json package-lock.json eslint.config.mjs)
+    paths=(.ci/run scripts/lib/ci_steps.sh scripts/test scripts/lib/common.sh tests/support/window_caption.txt
+        bench tests/web .clang-format .flake8 .editorconfig package.json package-lock.json eslint.config.mjs)
 fi
 if [[ -e $source_dir/.git ]]; then  # a checkout of its own, not a folder inside another
     git -C "$source_dir" ls-files -z -- "${paths[@]}" | (cd "$source_dir" && xargs -0 cp --parents -t "$copy")
@@ -91,5 +94,11 @@ if [[ $case == build ]]; then
     check '[[ $said == *"Could not find compiler set in environment variable CXX"* ]]' \
         "scripts/test --sanitize did not show CMake's message: $(tail -n 5 <<<"$said")"
     check '[[ $said != *"Checking the"* ]]' "scripts/test --sanitize checked the format or the lints again: $said"
+fi
+if [[ $case == clean ]]; then
+    allow_for 240 "scripts/test's first checks on the copy"
+    run_until "Building and testing the" 240
+    check '((status == 124))' \
+        "scripts/test stopped before its build on the copy without a fault (status $status): $(tail -n 5 <<<"$said")"
 fi
 ((failures == 0))
