@@ -208,6 +208,69 @@ end_demo_with_key() {
     wait_for_exit "$DEMO_PID" 30 "$1, after a key press,"
 }
 
+# Watches the demo started by start_demo until its sprites light SPREAD thousandths of the
+# window, for LIMIT seconds at most, saving each look at the window as SCREENSHOT, then ends
+# it with a key: watch_the_burst SCREENSHOT SPREAD LIMIT PATIENCE. It says what it saved, and
+# returns 0 once the burst has spread out, or when the limit came first (a slow machine). It
+# fails, saying so, when the window stays black or shows the same picture for PATIENCE
+# seconds (the demo is ended with a key all the same), and when the demo ends first, with the
+# demo's own status (1 for 0).
+watch_the_burst() {
+    local screenshot=$1 spread=$2 limit=$3 patience=$4
+    allow_for "$limit" "the burst to spread out"
+    local deadline=$((SECONDS + limit)) lit=0 picture='' previous shown status=0
+    local changed=$SECONDS  # when the window last showed something new
+    local stuck=false       # true once it has shown nothing new for the patience's length
+    local ended=false       # true once the demo or its window is gone
+    shown=$(realpath -m "$screenshot")
+    while ((SECONDS < deadline)); do
+        # A demo that ends takes its window with it, and ImageMagick's import waits for ever
+        # on a window that is gone: so it is looked for first, and import given 20 s.
+        if ! kill -0 "$DEMO_PID" 2>/dev/null || ! xdotool getwindowname "$WINDOW" >/dev/null 2>&1; then
+            ended=true
+            break
+        fi
+        if ! timeout 20 import -display "$DISPLAY" -window "$WINDOW" "$screenshot" 2>/dev/null; then
+            xdotool getwindowname "$WINDOW" >/dev/null 2>&1 || { ended=true; break; }
+            echo "ImageMagick's import could not take a picture of the demo's window $WINDOW" >&2
+            end_demo_with_key "The demo" || true
+            return 1
+        fi
+        lit=$(lit_share "$screenshot")
+        ((lit >= spread)) && break
+        previous=$picture
+        picture=$(identify -format '%#' "$screenshot")  # a digest of the pixels alone
+        if ((lit > 0)) && [[ $picture != "$previous" ]]; then
+            changed=$SECONDS
+        elif ((SECONDS - changed >= patience)); then
+            stuck=true
+            break
+        fi
+        sleep 0.5
+    done
+    if ((lit >= spread)); then
+        echo "Saved a screenshot of the burst spread out, lighting $((lit / 10)) % of the window, as $shown"
+    elif $ended; then
+        echo "The demo ended before its burst had spread out; its last picture is $shown" >&2
+        wait_for_exit "$DEMO_PID" 30 "The demo, its window gone," || status=$?
+        return $((status == 0 ? 1 : status))
+    elif $stuck; then
+        if ((lit == 0)); then
+            echo "The demo's window stayed black for $patience s: nothing it drew reached the window" \
+                "(a driver that does not show its frames on this X server?); saved it as $shown" >&2
+        else
+            echo "The demo's window showed the same picture, lighting $((lit / 10)) % of it, for $patience s:" \
+                "the demo is not moving; saved it as $shown" >&2
+        fi
+        end_demo_with_key "The demo" || true
+        return 1
+    else
+        echo "Saved a screenshot as $shown; in $limit s the burst had spread over only" \
+            "$((lit / 10)) % of the window (a slow machine)"
+    fi
+    end_demo_with_key "The demo"
+}
+
 # Waits up to SECONDS for the process PID, a child of the script, to end, and returns its
 # status. When it does not end in time it says so, naming WHAT, kills it and fails: a hung
 # program is reported here, well before a test runner's own timeout would end the script.

@@ -11,7 +11,7 @@ source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 spread_out="Saved a screenshot of the burst spread out, lighting 93 % of the window, as /x/build/screenshot.png"
-slow="Saved a screenshot as /x/build/screenshot.png; in three minutes the burst had spread over only 40 % of the window (a slow machine)"
+slow="Saved a screenshot as /x/build/screenshot.png; in 180 s the burst had spread over only 40 % of the window (a slow machine)"
 
 # The picture: the share of it that is lit, in thousandths, from the top (none: no picture).
 while IFS='|' read -r lit said expected; do
