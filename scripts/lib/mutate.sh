@@ -41,3 +41,25 @@ mutation_verdict() {
         echo "to fix: the tests failed, but none on a check of its own (none matched, or they could not start)"
     fi
 }
+
+# The run's verdict on its ENTRIES entries, from the names listed in RESULTS (caught,
+# survivors and broken, one a line): mutation_summary ENTRIES RESULTS prints the counts and
+# fails, naming them, on a survivor, an entry to fix, an entry that no copy reached (one
+# stopped before it) or one that two copies tried.
+mutation_summary() {
+    local total=$1 results=$2 caught survivors broken untried
+    mapfile -t caught < <(cat "$results/caught" 2>/dev/null)
+    mapfile -t survivors < <(cat "$results/survivors" 2>/dev/null)
+    mapfile -t broken < <(cat "$results/broken" 2>/dev/null)
+    untried=$((total - ${#caught[@]} - ${#survivors[@]} - ${#broken[@]}))
+    echo "$total breakages: ${#caught[@]} caught, ${#survivors[@]} survived, ${#broken[@]} to fix," \
+        "$((untried > 0 ? untried : 0)) not tried"
+    if ((${#survivors[@]} > 0 || ${#broken[@]} > 0 || untried > 0)); then
+        echo "Survivors (missing tests): ${survivors[*]:-none}; entries to fix: ${broken[*]:-none}" >&2
+        return 1
+    fi
+    if ((untried < 0)); then
+        echo "$((-untried)) verdicts more than entries: the copies tried an entry twice" >&2
+        return 1
+    fi
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/mutate's verdict on an entry, from real runs of ctest and node:test: caught only when
 # a test it names fails a check of its own, and an entry to fix when its pattern matches no
-# test or its browser does not start. node:test's part is skipped (status 77) where there is
-# no Node.js.
+# test or its browser does not start; and its summary of a run, which fails on a survivor, an
+# entry to fix, one not tried or one tried twice. node:test's part is skipped (status 77)
+# where there is no Node.js.
 #   mutate_verdict_test.sh SOURCE_DIR
 set -euo pipefail
 source "$1/scripts/lib/common.sh"
@@ -38,6 +39,24 @@ done <<'CASES'
 ^Pool\.|caught: Pool.FailsACheck; Pool.Crashes
 ^Pool\.Passes$|survived
 ^Pool\.Renamed$|to fix
+CASES
+
+# The run's summary, from the results its copies listed: the entries, then each list's names.
+while IFS='|' read -r total caught survivors broken expected; do
+    rm -rf "$work/results" && mkdir "$work/results"
+    for list in caught survivors broken; do
+        [[ -z ${!list} ]] || tr ' ' '\n' <<<"${!list}" >"$work/results/$list"
+    done
+    status=0
+    said=$(mutation_summary "$total" "$work/results" 2>&1) || status=$?
+    check '[[ "$status $said" =~ $expected ]]' \
+        "$total entries, caught '$caught', survived '$survivors', to fix '$broken': status $status and: $said"
+done <<'CASES'
+3|a b c|||^0 3 breakages: 3 caught, 0 survived, 0 to fix, 0 not tried$
+3|a b|c||^1 .*1 survived.*Survivors \(missing tests\): c; entries to fix: none$
+3|a b||c|^1 .*1 to fix.*entries to fix: c$
+3|a b|||^1 3 breakages: 2 caught, 0 survived, 0 to fix, 1 not tried
+3|a b c a|||^1 .*1 verdicts more than entries: the copies tried an entry twice$
 CASES
 
 if ! command -v node >/dev/null; then

@@ -3,9 +3,9 @@
 # without the file utility or dpkg-shlibdeps, and make_zip.cmake without one of its variables
 # or without Info-ZIP's zip, stop with status 1, naming what to install or to give; the
 # installed launcher, its picture's folder gone, ends with status 1 and never starts the
-# program. Beside them, the same commands with nothing missing: a stripped install drops the
-# compilers' names (.comment), which a plain one keeps, and the zip holds no entries for
-# folders.
+# program. Beside them, make_zip.cmake and the install with nothing missing: the zip holds no
+# entries for folders, and a stripped install drops the compilers' names (.comment), which a
+# plain one keeps.
 #   packaging_refusals_test.sh SOURCE_DIR BUILD_DIR    BUILD_DIR: a Linux build, built
 set -euo pipefail
 source_dir=$(readlink -f "$1")
