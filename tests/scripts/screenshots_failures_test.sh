@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# scripts/screenshots on its two failures, each into a folder of the test's own: a frame that
+# cannot be drawn (SDL told to load an OpenGL library that does not exist, so desktop_frame's
+# window fails), and a GIF of exactly a megabyte (convert a stand-in on the PATH that makes
+# burst.gif 1048576 bytes, and hands every other call to ImageMagick's). Each time the script
+# must end non-zero and say which frame it could not draw, or that the GIF is too large.
+#   screenshots_failures_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(readlink -f "$1")
+# shellcheck source=tests/scripts/check.sh
+source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/bin"
+cat >"$work/bin/convert" <<EOF
+#!/bin/sh
+for last in "\$@"; do :; done
+case \$last in
+*/burst.gif) head -c 1048576 /dev/zero >"\$last" ;;
+*) exec $(command -v convert) "\$@" ;;
+esac
+EOF
+chmod 755 "$work/bin/convert"
+
+# runs NAME [ENV=VALUE...]: scripts/screenshots into $work/NAME, with the environment given;
+# sets status, said (what it wrote to standard error) and printed (to standard output).
+runs() {
+    local name=$1
+    shift
+    status=0
+    env "$@" timeout 300 "$source_dir/scripts/screenshots" "$work/$name" >"$work/$name.out" 2>"$work/$name.err" ||
+        status=$?
+    said=$(<"$work/$name.err")
+    printed=$(<"$work/$name.out")
+    echo "$name: status $status, said '${said//$'\n'/ }'"
+}
+
+# The first frame drawn is the still, 350; the release build comes first, when it is not there.
+allow_for 300 "scripts/screenshots, with its build, given no OpenGL library"
+runs undrawn SDL_VIDEO_GL_DRIVER="$work/no-libGL.so.1"
+check '((status != 0))' "with no frame drawn, scripts/screenshots ended with status 0: $printed"
+check '[[ $said == *"desktop_frame could not draw frame 350"* ]]' \
+    "with no frame drawn, it did not say 'desktop_frame could not draw frame 350': it said '$said'"
+check '[[ $printed != *Wrote* ]]' "with no frame drawn, it said it wrote the pictures: $printed"
+check '[[ ! -e $work/undrawn/screenshot.png && ! -e $work/undrawn/burst.gif ]]' \
+    "with no frame drawn, it left pictures: $(ls "$work/undrawn")"
+
+# The still and the GIF's 26 frames are all drawn before the GIF is made.
+allow_for 180 "scripts/screenshots, its GIF a megabyte"
+runs megabyte PATH="$work/bin:$PATH"
+check '((status != 0))' "with a GIF of 1048576 bytes, scripts/screenshots ended with status 0: $printed"
+check '[[ $said == *"burst.gif is a megabyte or more: too large for the README"* ]]' \
+    "with a GIF of 1048576 bytes, it did not say it is too large: it said '$said'"
+check '[[ $(stat -c %s "$work/megabyte/burst.gif" 2>&1) == 1048576 ]]' \
+    "the stand-in's burst.gif is not the one measured: $(ls -l "$work/megabyte" 2>&1)"
+((failures == 0))
