@@ -38,11 +38,17 @@ inside='
     done
     wait "$pid"'
 
+# xvfb-run -a takes the first display from 99 up with no lock file, and another xvfb-run
+# started at the same moment (another test run on this machine) can take the same one: so
+# the search starts at a display of its own, and the server's output is kept to show.
 allow_for 120 "xvfb-run, the program's window and its end on a key"
 status=0
-output=$(env -u DISPLAY -u SDL_VIDEODRIVER timeout 120 xvfb-run -a bash -c "$inside" bash \
-    "$program" "$caption" 2>&1) || status=$?
+server_log=$(mktemp)
+trap 'rm -f "$server_log"' EXIT
+output=$(env -u DISPLAY -u SDL_VIDEODRIVER timeout 120 xvfb-run -a -n $((100 + RANDOM % 800)) -e "$server_log" \
+    bash -c "$inside" bash "$program" "$caption" 2>&1) || status=$?
 echo "$output"
+((status == 0)) || { echo "xvfb-run's server said:"; cat "$server_log"; }
 check '((status == 0))' "under xvfb-run the program ended with status $status (90: no window; 91: not on a key; 124: not within 120 s)"
 check '[[ $output == *"its window"* ]]' "under xvfb-run the program showed no window"
 ((failures == 0))
