@@ -2,8 +2,8 @@
 # install_web_servers (scripts/lib/common.sh) on each step that can fail: apt that knows of no
 # nginx, a download that fails, and a download that is no Debian package. Each time it must
 # return non-zero, say why, print no path of a program, and leave nothing in the cache for
-# a later run to take for nginx. apt-get and apt-cache are stand-ins on the PATH; dpkg-deb is
-# the real one.
+# a later run to take for nginx. apt-get, apt-cache and dpkg-query are stand-ins on the PATH;
+# dpkg-deb is the real one.
 #   failed_web_servers_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -27,7 +27,13 @@ cat >"$work/bin/apt-cache" <<'EOF'
 [ "$1" = policy ] || exit 0
 printf 'nginx:\n  Installed: (none)\n  Candidate: %s\n' "$CANDIDATE"
 EOF
-chmod 755 "$work/bin/apt-get" "$work/bin/apt-cache"
+# dpkg-query finds every package installed, so that Apache's and the libraries' installs
+# are nothing to do on any machine.
+cat >"$work/bin/dpkg-query" <<'EOF'
+#!/bin/sh
+printf 'install ok installed'
+EOF
+chmod 755 "$work/bin/apt-get" "$work/bin/apt-cache" "$work/bin/dpkg-query"
 
 # A case a line: its name, the candidate, what the download does, and what must be said.
 cases=(
