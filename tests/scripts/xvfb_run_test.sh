@@ -12,19 +12,18 @@ caption=$(<"$source_dir/tests/support/window_caption.txt")
 
 # Inside xvfb-run (whose sh passes on no shell function): starts the program beside its
 # picture, waits a minute at most for its window, presses a key in it and gives the program's
-# status (90: no window came; 91: it did not end within 30 s of the key).
+# status (90: no window came; 91: it did not end within 30 s of the key). xvfb-run's server
+# resets whenever its last client leaves, and a program connecting just then fails: so the
+# window is waited for by one xdotool, connected all along, never by one after another.
 inside='
     cd "$(dirname "$1")"
     "$1" &
-    pid=$! window="" deadline=$((SECONDS + 60))
-    until window=$(xdotool search --name "^$2\$" 2>/dev/null | head -n 1) && [[ -n $window ]]; do
-        if ! kill -0 "$pid" 2>/dev/null || ((SECONDS >= deadline)); then
-            kill "$pid" 2>/dev/null
-            echo "no window of the program on xvfb-run'"'"'s display $DISPLAY"
-            exit 90
-        fi
-        sleep 0.1
-    done
+    pid=$!
+    if ! window=$(timeout 60 xdotool search --sync --name "^$2\$" 2>/dev/null | head -n 1) || [[ -z $window ]]; then
+        kill "$pid" 2>/dev/null
+        echo "no window of the program on xvfb-run'"'"'s display $DISPLAY"
+        exit 90
+    fi
     echo "its window $window on xvfb-run'"'"'s display $DISPLAY"
     xdotool mousemove --window "$window" 400 300 key Escape
     deadline=$((SECONDS + 30))
