@@ -42,14 +42,15 @@ ending_once_seen() {
 }
 
 # Each case: the stand-in and its arguments, the patience, and what the watch must give: its
-# status and a pattern of what it said. display ignores the key, so a stand-in that the watch
-# ends is killed after the key's 30 s.
+# status and a pattern of what it said. The watch's limit, 20 s, is ten times the patience of
+# the still stand-ins and more than the others need; display ends on the watch's key (Escape,
+# with the pointer over it), as the demo does.
 while IFS='|' read -r stand_in patience expected; do
     rm -f "$work/look.png"
     read -ra command <<<"$stand_in"
     start_demo "${command[@]}"
     status=0
-    watch_the_burst "$work/look.png" 900 40 "$patience" >"$work/said" 2>&1 || status=$?  # here: the demo is our child
+    watch_the_burst "$work/look.png" 900 20 "$patience" >"$work/said" 2>&1 || status=$?  # here: the demo is our child
     said=$(<"$work/said")
     check '[[ "$status $said" =~ $expected ]]' "the watch of '$stand_in' gave status $status and: $said; not /$expected/"
     kill "$DEMO_PID" 2>/dev/null || true
@@ -57,8 +58,8 @@ while IFS='|' read -r stand_in patience expected; do
 done <<CASES
 showing black|2|^1 The demo's window stayed black for 2 s: nothing it drew reached the window .*saved it as $work/look.png
 showing half|2|^1 The demo's window showed the same picture, lighting [0-9]+ % of it, for 2 s: the demo is not moving
-ending_once_seen black 3|30|^3 The demo ended before its burst had spread out; its last picture is $work/look.png$
-ending_once_seen half 0|30|^1 The demo ended before its burst had spread out
+ending_once_seen black 3|20|^3 The demo ended before its burst had spread out; its last picture is $work/look.png$
+ending_once_seen half 0|20|^1 The demo ended before its burst had spread out
 showing spread|2|^0 Saved a screenshot of the burst spread out, lighting [0-9]+ % of the window, as $work/look.png$
 CASES
 ((failures == 0))
