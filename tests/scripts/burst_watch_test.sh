@@ -4,7 +4,8 @@
 # caption, in a virtual X server. A window that stays black, or shows the same picture, for
 # the patience's length fails, saying which, and the stand-in is ended; a demo that ends
 # before its burst has spread out fails with its own status, and with 1 for 0; a picture lit
-# nine tenths passes, saying what it saved. None of it waits on the machine's speed: each
+# nine tenths passes, saying what it saved; one that is still short of that at the limit
+# passes too, saying that the machine is slow. None of it waits on the machine's speed: each
 # stand-in shows one picture for as long as it is looked at, or ends once it has been.
 #   burst_watch_test.sh SOURCE_DIR
 set -euo pipefail
@@ -41,25 +42,26 @@ ending_once_seen() {
     exit "$2"
 }
 
-# Each case: the stand-in and its arguments, the patience, and what the watch must give: its
-# status and a pattern of what it said. The watch's limit, 20 s, is ten times the patience of
-# the still stand-ins and more than the others need; display ends on the watch's key (Escape,
-# with the pointer over it), as the demo does.
-while IFS='|' read -r stand_in patience expected; do
+# Each case: the stand-in and its arguments, the watch's limit and patience, and what the
+# watch must give: its status and a pattern of what it said. A limit of 20 s is ten times the
+# patience of the still stand-ins and more than the others need; display ends on the watch's
+# key (Escape, with the pointer over it), as the demo does.
+while IFS='|' read -r stand_in limit patience expected; do
     rm -f "$work/look.png"
     read -ra command <<<"$stand_in"
     start_demo "${command[@]}"
     status=0
-    watch_the_burst "$work/look.png" 900 20 "$patience" >"$work/said" 2>&1 || status=$?  # here: the demo is our child
+    watch_the_burst "$work/look.png" 900 "$limit" "$patience" >"$work/said" 2>&1 || status=$?  # here: the demo is our child
     said=$(<"$work/said")
     check '[[ "$status $said" =~ $expected ]]' "the watch of '$stand_in' gave status $status and: $said; not /$expected/"
     kill "$DEMO_PID" 2>/dev/null || true
     wait "$DEMO_PID" 2>/dev/null || true
 done <<CASES
-showing black|2|^1 The demo's window stayed black for 2 s: nothing it drew reached the window .*saved it as $work/look.png
-showing half|2|^1 The demo's window showed the same picture, lighting [0-9]+ % of it, for 2 s: the demo is not moving
-ending_once_seen black 3|20|^3 The demo ended before its burst had spread out; its last picture is $work/look.png$
-ending_once_seen half 0|20|^1 The demo ended before its burst had spread out
-showing spread|2|^0 Saved a screenshot of the burst spread out, lighting [0-9]+ % of the window, as $work/look.png$
+showing black|20|2|^1 The demo's window stayed black for 2 s: nothing it drew reached the window .*saved it as $work/look.png
+showing half|20|2|^1 The demo's window showed the same picture, lighting [0-9]+ % of it, for 2 s: the demo is not moving
+ending_once_seen black 3|20|20|^3 The demo ended before its burst had spread out; its last picture is $work/look.png$
+ending_once_seen half 0|20|20|^1 The demo ended before its burst had spread out
+showing spread|20|2|^0 Saved a screenshot of the burst spread out, lighting [0-9]+ % of the window, as $work/look.png$
+showing half|3|10|^0 Saved a screenshot as $work/look.png; in 3 s the burst had spread over only 50 % of the window \(a slow machine\)$
 CASES
 ((failures == 0))
