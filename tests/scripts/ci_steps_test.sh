@@ -2,7 +2,8 @@
 # How CI runs its steps (scripts/lib/ci_steps.sh): a step that fails fails the run; steps
 # beside the others are each waited for, at a lower priority, and their logs shown whole, and
 # one that failed fails the join, even when a later one passed; only the steps that passed are
-# timed.
+# timed. And .ci/run runs every step its opening comment lists, in its order, the roots
+# beside: it is run in a folder of its own, with stand-ins that record its steps.
 #   ci_steps_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(readlink -f "$1")
@@ -42,4 +43,34 @@ check '[[ $said =~ foreground\ ([0-9]+) && $said =~ niceness\ ([0-9]+) ]]' "no n
 [[ $said =~ foreground\ ([0-9]+) ]] && foreground=${BASH_REMATCH[1]}
 [[ $said =~ niceness\ ([0-9]+) ]] && beside=${BASH_REMATCH[1]}
 check '((${beside:-0} >= ${foreground:-0} + 5))' "a step beside ran at niceness ${beside:-?}, the foreground at ${foreground:-?}"
+# .ci/run's steps, as its opening comment lists them: every test first, the roots beside; the
+# release after the Windows and web builds, and its package on a new root; the breakages last.
+mkdir -p "$work/ci/.ci" "$work/ci/scripts/lib" "$work/ci/dist"
+cp "$source_dir/.ci/run" "$work/ci/.ci/run"
+: >"$work/ci/dist/spriteburst_1.0.0_amd64.deb"
+cat >"$work/ci/scripts/lib/common.sh" <<'STAND_IN'
+install_missing_packages() { :; }
+STAND_IN
+cat >"$work/ci/scripts/lib/ci_steps.sh" <<'STAND_IN'
+durations=()
+step() { echo "step $*"; }
+beside() { echo "beside $*"; }
+join_beside() { echo "join"; }
+STAND_IN
+allow_for 10 ".ci/run with its steps recorded"
+steps=$(timeout 10 bash "$work/ci/.ci/run" 2>&1 | grep -v '^CI passed in ') || true
+expected='step scripts/test
+beside scripts/test-fresh-machine --suite bookworm
+beside scripts/test-fresh-machine --suite trixie --source-archive
+step scripts/test-cross
+step scripts/test-windows
+step scripts/test-web
+step scripts/test-release
+beside scripts/test-fresh-machine --suite trixie --package dist/spriteburst_1.0.0_amd64.deb
+step scripts/test --sanitize
+beside scripts/fuzz 60
+step scripts/mutate
+join'
+check '[[ $steps == "$expected" ]]' ".ci/run ran these steps, not those its comment lists:
+$steps"
 ((failures == 0))
