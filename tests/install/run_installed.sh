@@ -4,16 +4,16 @@
 # time from elsewhere: from / by its full path and as the menu entry's Exec line names it, and
 # for an install also by a relative path from the prefix and through a symlink to it in another
 # folder, with arguments, which it ignores. It must show its window, as the installed program
-# in its picture's folder with the arguments given, and end with status 0 each time; and with a damaged picture put in place of the installed one, it must refuse it,
-# naming it, with status 1. What a desktop acts on in
-# the menu entry is checked: its icon in the hicolor theme, Terminal and Categories. The
-# package is judged by Debian's own tools: lintian, a DEP-5 parser for its copyright file, man
-# (and the page's heading, the newest release's day and version),
-# the desktop entry's and AppStream's validators (the metainfo alone and the installed tree),
-# and dpkg-shlibdeps, whose findings must be its Depends, exactly; and each of its files must
-# carry the sources' time stamp. Every wait is bounded and says what hung, and all of them
-# together fit in ctest's limit (allow_for); the X server dies with the script even when ctest
-# kills it.
+# in its picture's folder with the arguments given, and end with status 0 each time; and with
+# a damaged picture put in place of the installed one, it must refuse it, naming it, with
+# status 1. What a desktop acts on in the menu entry is checked: its icon in the hicolor theme,
+# Terminal and Categories. The package is judged by Debian's own tools: lintian, a DEP-5
+# parser for its copyright file (whose licence must be LICENSE's text), man (and the page's
+# heading, the newest release's day and version), the desktop entry's and AppStream's
+# validators (the metainfo alone and the installed tree), and dpkg-shlibdeps, whose findings
+# must be its Depends, exactly; and each of its files must carry the sources' time stamp.
+# Every wait is bounded and says what hung, and all of them together fit in ctest's limit
+# (allow_for); the X server dies with the script even when ctest kills it.
 #   run_installed.sh install BUILD_DIR SOURCE_DIR   cmake --install into a fresh prefix
 #   run_installed.sh deb BUILD_DIR SOURCE_DIR       cpack -G DEB, unpacked into a fresh root
 set -euo pipefail
@@ -91,13 +91,21 @@ judge_package() {
         echo "lintian reports errors or warnings"
         exit 1
     fi
+    # The copyright file, read by Debian's parser: machine-readable, every file under one
+    # licence, whose text is LICENSE's, line for line.
     /usr/bin/python3 -c 'import sys
 from debian.copyright import Copyright
 with open(sys.argv[1], encoding="utf-8") as f:
     c = Copyright(f, strict=True)
-licence = c.header.license or next(iter(c.all_license_paragraphs())).license
-print("copyright: machine-readable, licence", licence.synopsis)' "$root/usr/share/doc/spriteburst/copyright" ||
-        { echo "the copyright file is not in the machine-readable format"; exit 1; }
+with open(sys.argv[2], encoding="utf-8") as f:
+    ours = f.read().rstrip("\n")
+files = [p.license.synopsis for p in c.all_files_paragraphs()]
+texts = {p.license.synopsis: p.license.text for p in c.all_license_paragraphs()}
+if files != ["Zlib"] or texts.get("Zlib") != ours:
+    sys.exit(f"the copyright file puts its files under {files}, with the texts {texts}, not LICENSE")
+print("copyright: machine-readable, licence Zlib, the text of LICENSE")' \
+        "$root/usr/share/doc/spriteburst/copyright" "$source_dir/LICENSE" ||
+        { echo "the copyright file is not in the machine-readable format, or not LICENSE"; exit 1; }
     local warnings
     warnings=$(man --warnings -E UTF-8 -l "$root/usr/share/man/man6/spriteburst.6.gz" 2>&1 >/dev/null)
     [[ -z $warnings ]] || { echo "man warns: $warnings"; exit 1; }
