@@ -116,7 +116,7 @@ print("copyright: machine-readable, licence Zlib, the text of LICENSE")' \
     [[ $heading == "$newest \"Games and Demos\"" ]] ||
         { echo "the man page's heading is $heading, not the newest release's, $newest"; exit 1; }
     # Its changelog, read by Debian's own parser: the newest release of CHANGELOG.md, its day
-    # and its changes, word for word.
+    # and its changes, word for word, in lines of 78 columns at most.
     /usr/bin/python3 -c 'import re, sys
 from email.utils import parsedate_to_datetime
 from debian.changelog import Changelog
@@ -126,11 +126,15 @@ with open(sys.argv[1], encoding="utf-8") as f:
     want = [(version, day, [words(c) for c in re.split(r"^- ", text, flags=re.M)[1:]])
             for version, day, text in re.findall(r"^## (\S+) - (\S+)\n(.*?)(?=^## |\Z)", f.read(), re.M | re.S)][:1]
 with open(sys.argv[2], encoding="utf-8") as f:
-    got = [(str(b.version), parsedate_to_datetime(b.date).date().isoformat(),
-            [words(c) for c in re.split(r"^  \* ", "\n".join(b.changes()), flags=re.M)[1:]])
-           for b in Changelog(f, strict=True)]
+    text = f.read()
+got = [(str(b.version), parsedate_to_datetime(b.date).date().isoformat(),
+        [words(c) for c in re.split(r"^  \* ", "\n".join(b.changes()), flags=re.M)[1:]])
+       for b in Changelog(text, strict=True)]
 if not want or got != want:
     sys.exit(f"the package changelog is {got}, not CHANGELOG.md, {want}")
+wide = [line for line in text.splitlines() if line.startswith("  ") and len(line) > 78]
+if wide:
+    sys.exit(f"the package changelog has changes in lines over 78 columns: {wide}")
 print("changelog: the newest release, as CHANGELOG.md gives it")' "$source_dir/CHANGELOG.md" <(zcat "$root/usr/share/doc/spriteburst/changelog.gz") ||
         exit 1
     appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
