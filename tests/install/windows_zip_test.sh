@@ -2,9 +2,9 @@
 # The Windows zip as a user unpacks it into an empty folder: one folder inside, named for the
 # version, holding the .exe and its picture, the licence and the read-me with Windows' line
 # ends, and the licences of what is linked into the .exe; every member stamped with the
-# sources' day; and the .exe carries its icon and the changelog's version, and needs no DLL
-# but Windows' own. The
-# installer, as 7-Zip reads it, holds the same files, byte for byte, and its uninstaller.
+# sources' day; and the .exe carries its icon (16 to 256 pixels, the largest as PNG) and the
+# changelog's version, and needs no DLL but Windows' own. The installer, as 7-Zip reads it,
+# holds the same files, byte for byte, and its uninstaller.
 #   windows_zip_test.sh BUILD_DIR SOURCE_DIR    BUILD_DIR: the windows preset's folder
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -56,6 +56,20 @@ done
 # (resource names are stored in capitals, and found whatever their case).
 grep -qi "^--type=14 --name='SDL_app' " <<<"$resources" ||
     { echo "spriteburst.exe's icon is not named SDL_app, the one SDL gives its window: $resources"; exit 1; }
+# The icon in the sizes that Windows shows (title bar, taskbar, Explorer's views up to its
+# largest), the largest stored as PNG, as Windows Vista and later read it; read from the .ico
+# that icoutils makes of the resources.
+wrestool -x --type=group_icon "$exe" >"$work/icon.ico"
+python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack("<3H", data[:6])[2]
+icons = []
+for i in range(count):
+    width, height, _, _, _, _, size, offset = struct.unpack("<4B2H2I", data[6 + 16 * i:22 + 16 * i])
+    icons.append((width or 256, height or 256, data[offset:offset + 8] == b"\x89PNG\r\n\x1a\n"))
+wanted = [(16, 16, False), (24, 24, False), (32, 32, False), (48, 48, False), (256, 256, True)]
+sys.exit(f"spriteburst.exe'"'"'s icon holds (width, height, PNG) {icons}, not {wanted}" if icons != wanted else 0)' \
+    "$work/icon.ico" || exit 1
 # The manifest Windows reads before it runs the program, read as XML: no administrator rights,
 # Windows 7 to 11 (their compatibility ids, as Microsoft publishes them), aware of the DPI.
 wrestool -x --raw --type=24 --name=1 "$exe" | python3 -c 'import sys
