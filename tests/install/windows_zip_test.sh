@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows zip as a user unpacks it into an empty folder: one folder inside, named for the
 # version, holding the .exe and its picture, the licence and the read-me with Windows' line
-# ends, and the licences of what is linked into the .exe; every member stamped with the
-# sources' day; and the .exe carries its icon (16 to 256 pixels, the largest as PNG) and the
-# changelog's version, and needs no DLL but Windows' own. The installer, as 7-Zip reads it,
-# holds the same files, byte for byte, and its uninstaller.
+# ends, and the licences of what is linked into the .exe (MinGW-w64's as Debian's package of
+# it gives them); every member stamped with the sources' day; and the .exe carries its icon
+# (16 to 256 pixels, the largest as PNG) and the changelog's version, and needs no DLL but
+# Windows' own. The installer, as 7-Zip reads it, holds the same files, byte for byte, and its
+# uninstaller.
 #   windows_zip_test.sh BUILD_DIR SOURCE_DIR    BUILD_DIR: the windows preset's folder
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -37,6 +38,9 @@ if [[ $listed != "$expected" ]]; then
 fi
 grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$work/unpacked/$folder/licences/SDL-1.2-LGPL-2.1.txt" ||
     { echo "SDL's licence is not the LGPL's text"; exit 1; }
+# The notices of the MinGW-w64 runtime linked into the .exe: those of Debian's package of it.
+cmp <(sed 's/$/\r/' /usr/share/doc/mingw-w64-i686-dev/copyright) "$work/unpacked/$folder/licences/mingw-w64-runtime.txt" ||
+    { echo "mingw-w64-runtime.txt is not the copyright file of Debian's mingw-w64-i686-dev"; exit 1; }
 # The texts as Notepad shows them, with Windows' line ends: our licence, and the read-me of this
 # version, which says what the demo is.
 cmp <(sed 's/$/\r/' "$source_dir/LICENSE") "$work/unpacked/$folder/LICENSE.txt" ||
