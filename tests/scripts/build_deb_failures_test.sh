@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/bin"
-cat >"$work/bin/cmake" <<'EOF'
+stand_in "$work/bin/cmake" <<'EOF'
 #!/bin/sh
 [ "$1" = --build ] || { mkdir -p build-deb; exit 0; }
 if [ "$BUILD" = fails ]; then
@@ -26,10 +26,9 @@ mkdir -p build-deb/tools
 printf '#!/bin/sh\necho "another digest" >&2\nexit 1\n' >build-deb/tools/pool_digest
 chmod 755 build-deb/tools/pool_digest
 EOF
-printf '#!/bin/sh\necho "cpack $*" >>"%s/cpack-calls"\n' "$work" >"$work/bin/cpack"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/apt-get"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
-chmod 755 "$work/bin/"*
+stand_in "$work/bin/cpack" "echo \"cpack \$*\" >>\"$work/cpack-calls\""
+stand_in "$work/bin/apt-get" 'exit 0'
+stand_in "$work/bin/sudo" 'exec "$@"'
 
 # A case a line: its name, what the build does, what must be said, and what of the build's log
 # must be shown ("" for nothing of it).

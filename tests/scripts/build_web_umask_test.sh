@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/bin"
-cat >"$work/bin/cmake" <<'EOF'
+stand_in "$work/bin/cmake" <<'EOF'
 #!/bin/sh
 [ "$1" = --build ] || { mkdir -p build-web; exit 0; }
 mkdir -p build-web/site/assets
@@ -21,9 +21,8 @@ for file in index.html spriteburst.js spriteburst.wasm particle.bmp LICENSE.txt 
     echo "$file" >"build-web/site/$file"
 done
 EOF
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/apt-get"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
-chmod 755 "$work/bin/"*
+stand_in "$work/bin/apt-get" 'exit 0'
+stand_in "$work/bin/sudo" 'exec "$@"'
 
 copy=$work/sources
 mkdir -p "$copy/tests/support"

@@ -27,7 +27,7 @@ printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nCo
 # apt-get source does as SOURCE says: "fails", or "nothing"; apt-get's other commands, and
 # installs, do nothing. apt-cache knows one version of SDL's source.
 mkdir "$work/bin"
-cat >"$work/bin/apt-get" <<'EOF'
+stand_in "$work/bin/apt-get" <<'EOF'
 #!/bin/sh
 [ "$1" = source ] || exit 0
 [ "$SOURCE" = fails ] || exit 0
@@ -35,12 +35,10 @@ mkdir libsdl1.2-1.2.15+dfsg2
 echo "dpkg-source: error: unpacking libsdl1.2 failed" >&2
 exit 100
 EOF
-printf '#!/bin/sh\n[ "$1" = showsrc ] && printf "Package: libsdl1.2\\nVersion: 1.2.15+dfsg2-8\\n"\nexit 0\n' \
-    >"$work/bin/apt-cache"
-printf '#!/bin/sh\necho 12\n' >"$work/bin/i686-w64-mingw32-gcc"
-printf '#!/bin/sh\necho "cmake $*" >>"%s/cmake-calls"\n' "$work" >"$work/bin/cmake"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
-chmod 755 "$work/bin/"*
+stand_in "$work/bin/apt-cache" '[ "$1" = showsrc ] && printf "Package: libsdl1.2\nVersion: 1.2.15+dfsg2-8\n"' 'exit 0'
+stand_in "$work/bin/i686-w64-mingw32-gcc" 'echo 12'
+stand_in "$work/bin/cmake" "echo \"cmake \$*\" >>\"$work/cmake-calls\""
+stand_in "$work/bin/sudo" 'exec "$@"'
 
 # A case a line: its name, what apt-get source does, and what must be said ("" for nothing
 # more than the line before it).

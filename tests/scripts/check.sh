@@ -27,3 +27,16 @@ allow_for() {
         exit 1
     fi
 }
+
+# stand_in FILE [LINE...] makes FILE, a stand-in for a command or a script: an executable sh
+# script of the LINEs given, or, given none, the script on stdin, its #! line and all.
+stand_in() {
+    local file=$1
+    shift
+    if (($# > 0)); then
+        printf '%s\n' '#!/bin/sh' "$@" >"$file"
+    else
+        cat >"$file"
+    fi
+    chmod 755 "$file"
+}

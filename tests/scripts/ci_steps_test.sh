@@ -71,6 +71,8 @@ step scripts/test --sanitize
 beside scripts/fuzz 60
 step scripts/mutate
 join'
-check '[[ $steps == "$expected" ]]' ".ci/run ran these steps, not those its comment lists:
-$steps"
+check '[[ $steps == "$expected" ]]' ".ci/run ran these steps:
+$steps
+not those its comment lists:
+$expected"
 ((failures == 0))

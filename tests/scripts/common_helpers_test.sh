@@ -23,10 +23,9 @@ lib=$work/sources/scripts/lib/common.sh
 nl=$'\n'
 
 mkdir "$work/bin"
-printf '#!/bin/sh\necho "sudo $*"\nexec "$@"\n' >"$work/bin/sudo"
-printf '#!/bin/sh\necho "apt-get $*"\n[ "$3" = update ] && exit 0\nfor last; do :; done\necho "E: Unable to locate package $last" >&2\nexit 100\n' \
-    >"$work/bin/apt-get"
-chmod 755 "$work/bin/sudo" "$work/bin/apt-get"
+stand_in "$work/bin/sudo" 'echo "sudo $*"' 'exec "$@"'
+stand_in "$work/bin/apt-get" 'echo "apt-get $*"' '[ "$3" = update ] && exit 0' 'for last; do :; done' \
+    'echo "E: Unable to locate package $last" >&2' 'exit 100'
 
 # in_helpers [AS...] SCRIPT: the status and output of SCRIPT, with the helpers sourced and the
 # stand-ins first on the PATH, run as the user AS names (setpriv's options) or as this one,

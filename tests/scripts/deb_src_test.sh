@@ -23,8 +23,7 @@ if ! "${namespace[@]}" mount -t tmpfs tmpfs "$work" 2>/dev/null; then
 fi
 
 mkdir "$work/bin"
-printf '#!/bin/sh\necho "apt-get $*" >>"%s/apt-calls"\n' "$work" >"$work/bin/apt-get"
-chmod 755 "$work/bin/apt-get"
+stand_in "$work/bin/apt-get" "echo \"apt-get \$*\" >>\"$work/apt-calls\""
 
 sources='Types: deb
 URIs: http://deb.debian.org/debian

@@ -16,24 +16,23 @@ trap 'rm -rf "$work"' EXIT
 # as DOWNLOAD says: "fails", or "garbage", a file named as Debian's package that is not one.
 # apt-cache's candidate for nginx is CANDIDATE, and nginx depends on nothing.
 mkdir "$work/bin"
-cat >"$work/bin/apt-get" <<'EOF'
+stand_in "$work/bin/apt-get" <<'EOF'
 #!/bin/sh
 [ "$1" = download ] || exit 0
 [ "$DOWNLOAD" = garbage ] || { echo "E: Failed to fetch nginx" >&2; exit 100; }
 echo "not a Debian package" >nginx_1.0-1_amd64.deb
 EOF
-cat >"$work/bin/apt-cache" <<'EOF'
+stand_in "$work/bin/apt-cache" <<'EOF'
 #!/bin/sh
 [ "$1" = policy ] || exit 0
 printf 'nginx:\n  Installed: (none)\n  Candidate: %s\n' "$CANDIDATE"
 EOF
 # dpkg-query finds every package installed, so that Apache's and the libraries' installs
 # are nothing to do on any machine.
-cat >"$work/bin/dpkg-query" <<'EOF'
+stand_in "$work/bin/dpkg-query" <<'EOF'
 #!/bin/sh
 printf 'install ok installed'
 EOF
-chmod 755 "$work/bin/apt-get" "$work/bin/apt-cache" "$work/bin/dpkg-query"
 
 # A case a line: its name, the candidate, what the download does, and what must be said.
 cases=(

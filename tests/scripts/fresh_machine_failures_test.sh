@@ -28,7 +28,7 @@ mirror=http://deb.invalid/debian  # the test's own, so that no cached root of a 
 project=$work/project
 mkdir -p "$project/scripts/lib" "$project/tests/support"
 cp "$source_dir/scripts/test-fresh-machine" "$project/scripts/"
-cat >"$project/scripts/run" <<EOF
+stand_in "$project/scripts/run" <<EOF
 #!/bin/sh
 . $work/case
 mkdir -p build
@@ -36,14 +36,13 @@ mkdir -p build
 [ "\$RUN" = fails ] && { echo "scripts/run: the demo's window stayed black"; exit 3; }
 echo "scripts/run: the demo ran"
 EOF
-cat >"$project/scripts/test" <<EOF
+stand_in "$project/scripts/test" <<EOF
 #!/bin/sh
 . $work/case
 grep -q "scripts/run: the demo ran" "\$SPRITEBURST_RUN_OUTPUT" || { echo "scripts/test: no run to judge"; exit 9; }
 [ "\$TEST" = fails ] && { echo "scripts/test: a test failed"; exit 8; }
 exit 0
 EOF
-chmod 755 "$project/scripts/run" "$project/scripts/test"
 cp "$source_dir/scripts/lib/common.sh" "$project/scripts/lib/"
 cp "$source_dir/tests/support/window_caption.txt" "$project/tests/support/"
 git -C "$project" init -q
@@ -55,12 +54,12 @@ git -C "$project" -c user.name=test -c user.email=test@example.org commit -q -m 
 # and a few folders. chroot runs its command here, in the root's folders. Each of them, mount,
 # umount and mktemp write down how they were called.
 mkdir "$work/bin"
-cat >"$work/bin/apt-get" <<'EOF'
+stand_in "$work/bin/apt-get" <<'EOF'
 #!/bin/sh
 [ "$1" = indextargets ] && printf '%b' "$INDEXTARGETS"
 exit 0
 EOF
-cat >"$work/bin/debootstrap" <<'EOF'
+stand_in "$work/bin/debootstrap" <<'EOF'
 #!/bin/sh
 echo "$*" >>"$CALLS/debootstrap"
 for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do echo "I: chatter $n"; done
@@ -71,7 +70,7 @@ fi
 mkdir -p "$4/etc/apt/sources.list.d" "$4/etc/apt/apt.conf.d" "$4/tmp"
 echo "made by debootstrap" >"$4/etc/debian_version"
 EOF
-cat >"$work/bin/chroot" <<'EOF'
+stand_in "$work/bin/chroot" <<'EOF'
 #!/bin/bash
 root=$1
 shift
@@ -83,11 +82,10 @@ line=${command[-1]//\/tmp\//$root/tmp/}
 command[-1]=${line//\/work\/spriteburst/$root/work/spriteburst}
 exec "${command[@]}"
 EOF
-printf '#!/bin/sh\necho "$*" >>"$CALLS/mount"\n' >"$work/bin/mount"
-printf '#!/bin/sh\necho "$*" >>"$CALLS/umount"\n' >"$work/bin/umount"
-printf '#!/bin/sh\nmade=$(/usr/bin/mktemp "$@") || exit\necho "$made" >>"$CALLS/mktemp"\necho "$made"\n' >"$work/bin/mktemp"
-printf '#!/bin/sh\nif [ "$1" = -u ]; then echo 0; else exec /usr/bin/id "$@"; fi\n' >"$work/bin/id"
-chmod 755 "$work"/bin/*
+stand_in "$work/bin/mount" 'echo "$*" >>"$CALLS/mount"'
+stand_in "$work/bin/umount" 'echo "$*" >>"$CALLS/umount"'
+stand_in "$work/bin/mktemp" 'made=$(/usr/bin/mktemp "$@") || exit' 'echo "$made" >>"$CALLS/mktemp"' 'echo "$made"'
+stand_in "$work/bin/id" 'if [ "$1" = -u ]; then echo 0; else exec /usr/bin/id "$@"; fi'
 
 cache=$work/cache
 found="$suite deb $mirror\n"

@@ -100,7 +100,7 @@ check '! comment_in "$work/stripped"' "the stripped install's program keeps the 
 # The installed launcher, with the program replaced by one that says where it started: in the
 # picture's folder; then, with that folder gone, not at all.
 prefix=$work/stripped
-printf '#!/bin/sh\necho "started in $PWD"\n' >"$prefix/libexec/spriteburst/spriteburst"
+stand_in "$prefix/libexec/spriteburst/spriteburst" 'echo "started in $PWD"'
 expect 0 "^started in $prefix/share/spriteburst$" "the launcher" "$prefix/bin/spriteburst"
 mv "$prefix/share/spriteburst" "$prefix/share/elsewhere"
 expect 1 "cd: .*/share/spriteburst" "the launcher without its picture's folder" "$prefix/bin/spriteburst"

@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/bin" "$work/bin-noglx"
-cat >"$work/bin/convert" <<EOF
+stand_in "$work/bin/convert" <<EOF
 #!/bin/sh
 for last in "\$@"; do :; done
 case \$last in
@@ -23,7 +23,6 @@ case \$last in
 *) exec $(command -v convert) "\$@" ;;
 esac
 EOF
-chmod 755 "$work/bin/convert"
 
 # runs NAME [ENV=VALUE...]: scripts/screenshots into $work/NAME, with the environment given;
 # sets status, said (what it wrote to standard error) and printed (to standard output).
@@ -48,11 +47,10 @@ check '[[ $said == *"burst.gif is a megabyte or more: too large for the README"*
 check '[[ $(stat -c %s "$work/megabyte/burst.gif" 2>&1) == 1048576 ]]' \
     "the stand-in's burst.gif is not the one measured: $(ls -l "$work/megabyte" 2>&1)"
 # An X server without GLX: the first frame drawn, the still, 350, cannot be.
-cat >"$work/bin-noglx/Xvfb" <<EOF
+stand_in "$work/bin-noglx/Xvfb" <<EOF
 #!/bin/sh
 exec $(command -v Xvfb) "\$@" -extension GLX
 EOF
-chmod 755 "$work/bin-noglx/Xvfb"
 allow_for 60 "desktop_frame on an X server without GLX"
 if (source "$source_dir/scripts/lib/common.sh" && PATH="$work/bin-noglx:$PATH" start_xvfb &&
     cd "$source_dir/build" && SDL_VIDEODRIVER=x11 timeout 60 tools/desktop_frame 350 "$work/probe.ppm") >/dev/null 2>&1; then

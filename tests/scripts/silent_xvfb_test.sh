@@ -9,8 +9,7 @@ source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS 
 
 fake=$(mktemp -d)
 at_exit 'rm -rf "$fake"'
-printf '#!/bin/sh\necho $$ >>"%s/started"\nexec sleep 600\n' "$fake" >"$fake/Xvfb"
-chmod +x "$fake/Xvfb"
+stand_in "$fake/Xvfb" "echo \$\$ >>\"$fake/started\"" 'exec sleep 600'
 
 started=$SECONDS
 status=0

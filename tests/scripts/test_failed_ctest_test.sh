@@ -29,10 +29,9 @@ add_test(NAME Fault.Passes COMMAND true)
 EOF
 mkdir "$work/bin"
 for tool in clang-format shellcheck flake8 npm; do
-    printf '#!/bin/sh\nexit 0\n' >"$work/bin/$tool"
+    stand_in "$work/bin/$tool" 'exit 0'
 done
-printf '#!/bin/sh\nexit 0\n' >"$copy/node_modules/.bin/eslint"
-chmod 755 "$work"/bin/* "$copy/node_modules/.bin/eslint"
+stand_in "$copy/node_modules/.bin/eslint" 'exit 0'
 
 for options in "" --sanitize; do
     status=0

@@ -49,7 +49,7 @@ cp "$source_dir/scripts/test-release" "$project/scripts/"
 cp "$source_dir/scripts/lib/common.sh" "$project/scripts/lib/"
 cp "$source_dir/tests/support/window_caption.txt" "$project/tests/support/"
 printf '# Changes\n\n## %s - 2026-12-20\n\n- The first release.\n' "$version" >"$project/CHANGELOG.md"
-cat >"$project/scripts/release" <<EOF
+stand_in "$project/scripts/release" <<EOF
 #!/usr/bin/env bash
 set -euo pipefail
 . $work/case
@@ -73,7 +73,6 @@ cp $release/web-\$WEB.tar.gz dist/spriteburst-$version-web.tar.gz
 [[ \$SUMS != broken ]] || echo "changed after its checksum" >>dist/spriteburst_${version}_amd64.deb
 echo "The release of spriteburst $version in dist/"
 EOF
-chmod 755 "$project/scripts/release"
 git -C "$project" init -q
 git -C "$project" add .
 # Committed days ago, so that a source archive stamped with the clock's time cannot pass.
@@ -82,24 +81,23 @@ GIT_COMMITTER_DATE="2026-12-20T12:00:00Z" git -C "$project" -c user.name=test -c
 
 # Each tool fails when FAILS names it; lintian warns instead.
 mkdir "$work/bin"
-cat >"$work/bin/lintian" <<'EOF'
+stand_in "$work/bin/lintian" <<'EOF'
 #!/bin/sh
 [ "$FAILS" = lintian ] && echo "W: spriteburst: a-warning-of-lintians"
 exit 0
 EOF
 for tool in hardening-check blhc; do
-    printf '#!/bin/sh\n[ "$FAILS" = %s ] && { echo "%s: refused"; exit 1; }\nexit 0\n' "$tool" "$tool" >"$work/bin/$tool"
+    stand_in "$work/bin/$tool" "[ \"\$FAILS\" = $tool ] && { echo \"$tool: refused\"; exit 1; }" 'exit 0'
 done
-printf '#!/bin/sh\n[ "$1" = -x ] && mkdir -p "$3/usr/libexec/spriteburst"\nexit 0\n' >"$work/bin/dpkg-deb"
-cat >"$work/bin/dpkg-source" <<'EOF'
+stand_in "$work/bin/dpkg-deb" '[ "$1" = -x ] && mkdir -p "$3/usr/libexec/spriteburst"' 'exit 0'
+stand_in "$work/bin/dpkg-source" <<'EOF'
 #!/bin/sh
 [ "$FAILS" = dpkg-source ] && { echo "dpkg-source: error: the unpacking's own last word"; exit 2; }
 mkdir -p "$3/include" "$3/debian"
 touch "$3/include/SDL.h" "$3/debian/control"
 EOF
-printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
-printf '#!/bin/sh\nif [ "$1" = -u ]; then echo 1000; else exec /usr/bin/id "$@"; fi\n' >"$work/bin/id"
-chmod 755 "$work"/bin/*
+stand_in "$work/bin/dpkg-query" 'echo "install ok installed"'
+stand_in "$work/bin/id" 'if [ "$1" = -u ]; then echo 1000; else exec /usr/bin/id "$@"; fi'
 
 # A case a line: its name, the tool that fails, what SUMS, SECOND and WEB say, the status expected,
 # what must be said, and what must not be (the log's lines before its tail).

@@ -20,20 +20,19 @@ mkdir -p "$copy/scripts/lib" "$copy/tests/support"
 cp "$source_dir/scripts/test-windows" "$copy/scripts/"
 cp "$source_dir/scripts/lib/common.sh" "$source_dir/scripts/lib/windows.sh" "$copy/scripts/lib/"
 cp "$source_dir/tests/support/window_caption.txt" "$copy/tests/support/"
-cat >"$copy/scripts/build-windows" <<EOF
+stand_in "$copy/scripts/build-windows" <<EOF
 #!/bin/sh
 mkdir -p build-windows/zip/spriteburst-$version-win32
 echo "a program" >build-windows/zip/spriteburst-$version-win32/spriteburst.exe
 (cd build-windows/zip && zip -qr ../spriteburst-$version-win32.zip .)
 echo "an installer" >build-windows/spriteburst-$version-win32-setup.exe
 EOF
-chmod 755 "$copy/scripts/build-windows"
 
 # ctest writes down how it was called; the wine preset's run writes a report of one test that
 # passed and one that SKIPPED says was skipped (none, for want of the .exe or the installer, or
 # for a reason of its own), and each run ends as WINE or WINDOWS says.
 mkdir "$work/bin"
-cat >"$work/bin/ctest" <<'EOF'
+stand_in "$work/bin/ctest" <<'EOF'
 #!/bin/bash
 echo "$*" >>"$CALLS"
 if [[ $2 == windows ]]; then
@@ -56,14 +55,12 @@ esac
 [[ $WINE == passes ]] || { echo "The following tests FAILED: WholeProgram.EndsOnAKeyPress/wine"; exit 8; }
 exit 0
 EOF
-printf '#!/bin/sh\ncase "$*" in *-P*) echo %s ;; *--build*) mkdir -p build-test ;; esac\nexit 0\n' "$version" \
-    >"$work/bin/cmake"
-printf '#!/bin/sh\n[ "$1" = --print-foreign-architectures ] && echo i386\nexit 0\n' >"$work/bin/dpkg"
-printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
-printf '#!/bin/sh\necho 99 >&3\nexec sleep 60\n' >"$work/bin/Xvfb"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/wineboot"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/wineserver"
-chmod 755 "$work"/bin/*
+stand_in "$work/bin/cmake" "case \"\$*\" in *-P*) echo $version ;; *--build*) mkdir -p build-test ;; esac" 'exit 0'
+stand_in "$work/bin/dpkg" '[ "$1" = --print-foreign-architectures ] && echo i386' 'exit 0'
+stand_in "$work/bin/dpkg-query" 'echo "install ok installed"'
+stand_in "$work/bin/Xvfb" 'echo 99 >&3' 'exec sleep 60'
+stand_in "$work/bin/wineboot" 'exit 0'
+stand_in "$work/bin/wineserver" 'exit 0'
 
 # A case a line: its name, how the wine preset's run ends, what it skipped, how the windows
 # preset's run ends, the status expected, and what must be said.
