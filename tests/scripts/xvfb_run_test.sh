@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The program with no display of its own, under xvfb-run as the README and the man page say
-# to start it: with xvfb-run's own server and settings, and the video driver that SDL picks
-# itself, it opens its window there and ends with status 0 on a key pressed in it.
+# to start it, `xvfb-run -s -noreset`: with xvfb-run's own server and its settings but the
+# reset, and the video driver that SDL picks itself, it opens its window there and ends with
+# status 0 on a key pressed in it. (Without -noreset the server starts afresh as SDL closes
+# the connection it only looks for a display with, and on a busy machine the window's own
+# then fails: "Couldn't open X11 display", a run in four with eight at once here.)
 #   xvfb_run_test.sh SOURCE_DIR PROGRAM
 set -euo pipefail
 source_dir=$1
@@ -9,12 +12,14 @@ program=$(readlink -f "$2")
 # shellcheck source=tests/scripts/check.sh
 source "$(dirname "$0")/check.sh"  # check CONDITION MESSAGE, allow_for SECONDS WHAT
 caption=$(<"$source_dir/tests/support/window_caption.txt")
+for document in README.md packaging/spriteburst.6.in; do
+    check 'grep -qF -e "xvfb-run -s -noreset" -e "xvfb\\-run \\-s \\-noreset" "$source_dir/$document"' \
+        "$document does not say to start the program under xvfb-run -s -noreset"
+done
 
 # Inside xvfb-run (whose sh passes on no shell function): starts the program beside its
 # picture, waits a minute at most for its window, presses a key in it and gives the program's
-# status (90: no window came; 91: it did not end within 30 s of the key). xvfb-run's server
-# resets whenever its last client leaves, and a program connecting just then fails: so the
-# window is waited for by one xdotool, connected all along, never by one after another.
+# status (90: no window came; 91: it did not end within 30 s of the key).
 inside='
     cd "$(dirname "$1")"
     "$1" &
@@ -44,7 +49,7 @@ allow_for 120 "xvfb-run, the program's window and its end on a key"
 status=0
 server_log=$(mktemp)
 trap 'rm -f "$server_log"' EXIT
-output=$(env -u DISPLAY -u SDL_VIDEODRIVER timeout 120 xvfb-run -a -n $((100 + RANDOM % 800)) -e "$server_log" \
+output=$(env -u DISPLAY -u SDL_VIDEODRIVER timeout 120 xvfb-run -a -n $((100 + RANDOM % 800)) -s -noreset -e "$server_log" \
     bash -c "$inside" bash "$program" "$caption" 2>&1) || status=$?
 echo "$output"
 ((status == 0)) || { echo "xvfb-run's server said:"; cat "$server_log"; }
