@@ -121,7 +121,7 @@ X_PACKAGES=(xvfb xauth xkb-data x11-xkb-utils)
 # OpenGL of its offscreen video driver, which the program must refuse when SDL falls back to it.
 TEST_PACKAGES=(googletest libgtest-dev "${X_PACKAGES[@]}" xdotool libx11-dev libsdl1.2-compat libegl1 libegl-mesa0
     libstb-dev apitrace apitrace-tracers dpkg-dev file zip unzip imagemagick tmux clang-format shellcheck python3 git
-    lintian python3-debian desktop-file-utils appstream man-db mesa-vulkan-drivers flake8 nodejs)
+    lintian python3-debian desktop-file-utils appstream man-db mesa-vulkan-drivers flake8 nodejs ccache)
 
 # The tests count each wait of these helpers against their time limit: allow_for SECONDS WHAT
 # (tests/scripts/check.sh) declares one. For the scripts it does nothing.
