@@ -84,10 +84,12 @@ install_browser_packages() {
 # The web servers that the README's examples of publishing are tested on. Apache's program
 # comes in a package of its own; nginx's does not, and installing it would start a server on
 # port 80, so Debian's package is unpacked into the user's cache instead, and the libraries it
-# depends on installed. Prints the path of nginx's program; returns non-zero, having said why,
-# when any of it fails (as the caller's command substitution does not stop on its own).
+# depends on installed. Prints the path of nginx's program, and nothing else, as the caller
+# takes all it prints for that path: what it installs is said on stderr. Returns non-zero,
+# having said why, when any of it fails (as the caller's command substitution does not stop
+# on its own).
 install_web_servers() {
-    install_missing_packages apache2-bin || return
+    install_missing_packages apache2-bin >&2 || return
     local version cache
     version=$(apt-cache policy nginx | sed -n 's/^  Candidate: //p')
     if [[ -z $version || $version == "(none)" ]]; then
