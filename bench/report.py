@@ -73,7 +73,9 @@ def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None
     if web_json:
         with open(web_json) as f:
             web = json.load(f)
-        renderer = "SwiftShader" if "SwiftShader" in web["renderer"] else web["renderer"].split(" (")[0]
+        # ANGLE's renderer string names the driver behind it: "ANGLE (Mesa/X.org, llvmpipe (...), ...)".
+        renderer = next((name for name in ("llvmpipe", "SwiftShader") if name in web["renderer"]),
+                        web["renderer"].split(" (")[0])
         rows.append((f"Frame in Chromium (ms): the web page, WebGL on {renderer}",
                      f"{web['frame_ms']:.1f}", f"the desktop program on Mesa {ms(program):.1f}",
                      f"{web['frame_ms'] / ms(program):.2f}"))
@@ -87,7 +89,7 @@ def main(cpu_json, frame_json, startup_json, web_json=None, lighthouse_json=None
     if lighthouse_json:
         with open(lighthouse_json) as f:
             lighthouse = json.load(f)
-        rows.append(("Lighthouse performance, phone / desktop (simulated throttling, SwiftShader)",
+        rows.append(("Lighthouse performance, phone / desktop (simulated throttling)",
                      f"{lighthouse['mobile']} / {lighthouse['desktop']}", "-", "-"))
     rows.append((f"Own CPU work per frame (step + 2 x {particles} calls, ms)", f"{ms(own):.2f}", "-",
                  f"{100 * ms(own) / ms(program):.1f} % of the frame"))

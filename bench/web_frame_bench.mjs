@@ -1,4 +1,4 @@
-// The web page's figures in Debian's Chromium (WebGL on SwiftShader), written as JSON for
+// The web page's figures in Debian's Chromium (WebGL through ANGLE on llvmpipe), written as JSON for
 // scripts/bench's table: its time per frame against a hand-written WebGL page that draws the
 // same sprites in one drawArrays (webgl_peer.html), as many as the program's pool holds, in
 // turns in the same browser; its

@@ -1,7 +1,7 @@
-// Serving the built page and starting a browser for it (Debian's Chromium, headless, WebGL on
-// SwiftShader; Debian's Firefox ESR on the X display, WebGL on llvmpipe; or WebKitGTK's
-// MiniBrowser on the X display, WebGL on llvmpipe), for the web tests and the web frame
-// benchmark.
+// Serving the built page and starting a browser for it (Debian's Chromium, headless, WebGL
+// through ANGLE on llvmpipe; Debian's Firefox ESR on the X display, WebGL on llvmpipe; or
+// WebKitGTK's MiniBrowser on the X display, WebGL on llvmpipe), for the web tests and the web
+// frame benchmark.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -220,11 +220,15 @@ function installed(name, setting) {
 }
 
 // Debian's Chromium as the tests, Lighthouse and the benchmarks start it (CHROMIUM names
-// another): WebGL on SwiftShader, nothing fetched in the background, and as root without the
-// sandbox, which it will not start in otherwise.
+// another): WebGL through ANGLE on the machine's OpenGL ES, by EGL, which needs no display,
+// as Chromium draws on a Linux desktop's driver: here Mesa's llvmpipe, which it would refuse
+// as a software driver but for --ignore-gpu-blocklist; nothing fetched in the background; and
+// as root without the sandbox, which it will not start in otherwise. (Its SwiftShader, which
+// no visitor's Chromium uses for WebGL unless told to, takes a half longer for the page tests
+// on two busy cores.)
 export const chromiumPath = () => installed('chromium', 'CHROMIUM');
 export function chromiumFlags() {
-    return ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    return ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist',
         '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
         ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 }

@@ -1,5 +1,5 @@
 // Lighthouse on the built page, as the project's own server (scripts/lib/serve.py) serves it,
-// in Debian's Chromium (headless, WebGL on SwiftShader), for the Lighthouse test and the
+// in Debian's Chromium (headless, WebGL through ANGLE on llvmpipe), for the Lighthouse test and the
 // benchmark table.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';

@@ -1,6 +1,6 @@
 // Lighthouse on the built page, as the project's own server serves it, in Debian's Chromium,
 // on a phone and on a desktop: accessibility, best practices and SEO must each score 100.
-// Performance is reported, not required: SwiftShader's fill rate, not the page, sets it here
+// Performance is reported, not required: llvmpipe's fill rate, not the page, sets it here
 // (scripts/bench's table has it). The test build's web_tests.json names the built page's
 // folder (test_config.mjs).
 import assert from 'node:assert/strict';
