@@ -752,6 +752,25 @@ test('the site holds only what a static host publishes', () => {
         'the runtime\'s licence heads the script');
 });
 
+// Chromium is told which driver to draw WebGL on; were it to fall back to another, such as its
+// SwiftShader, every test would still pass, slower.
+test(`${BROWSER} draws WebGL on llvmpipe`, {
+    skip: BROWSER !== 'chromium' && 'the other browsers draw on the X server\'s driver, as they are not told another',
+    ...within(LOAD_TIMEOUT),
+}, async () => {
+    const page = await newPageOf(DESKTOP);
+    try {
+        const renderer = await page.evaluate(() => {
+            const gl = document.createElement('canvas').getContext('webgl');
+            const names = gl?.getExtension('WEBGL_debug_renderer_info');
+            return names ? gl.getParameter(names.UNMASKED_RENDERER_WEBGL) : String(gl && gl.getParameter(gl.RENDERER));
+        });
+        assert.match(renderer, /\bllvmpipe\b/, 'the WebGL renderer');
+    } finally {
+        await page.close();
+    }
+});
+
 test(`without WebGL, ${BROWSER} gets a sentence`, within(LAUNCH_TIMEOUT, LOAD_TIMEOUT), async () => {
     const plain = await launch(BROWSER, { webgl: false });
     try {
