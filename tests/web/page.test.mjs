@@ -756,7 +756,7 @@ test('the site holds only what a static host publishes', () => {
 // SwiftShader, every test would still pass, slower.
 test(`${BROWSER} draws WebGL on llvmpipe`, {
     skip: BROWSER !== 'chromium' && 'the other browsers draw on the X server\'s driver, as they are not told another',
-    ...within(LOAD_TIMEOUT),
+    ...within(),  // a blank page, loading nothing
 }, async () => {
     const page = await newPageOf(DESKTOP);
     try {
