@@ -39,8 +39,8 @@ stand_in "$work/bin/apt-cache" <<'EOF'
 [ "$1" = policy ] || exit 0
 printf 'nginx:\n  Installed: (none)\n  Candidate: %s\n' "$CANDIDATE"
 EOF
-# dpkg-query finds every package installed but those named in MISSING, so that what is
-# installed does not hang on the machine's own packages.
+# dpkg-query finds every package installed but those named in MISSING, so that the test does
+# not depend on what this machine has installed.
 stand_in "$work/bin/dpkg-query" <<'EOF'
 #!/bin/sh
 for package; do :; done
