@@ -140,6 +140,9 @@ for case in "${cases[@]}"; do
         while read -r _ source target; do
             check '[[ $target == "$made"/* ]]' "given $name, it mounted $source on $target, outside its root"
         done <"$calls/mount"
+        # What a broken script left is the test's to remove (mount is a stand-in: nothing is
+        # mounted there), so that failed runs do not pile up in /var/tmp.
+        rm -rf "$made" "$made.log"
     done <"$calls/mktemp"
     if [[ -z $tarball && $debootstrap == fails ]]; then
         check '[[ ! -s $calls/mount ]]' "given $name, it mounted $(<"$calls/mount")"
