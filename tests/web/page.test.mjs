@@ -27,8 +27,8 @@ import {
     BROWSER, CAPTION, DESKTOP, DESKTOP_FRAME, DESKTOP_FRAMES, ENDED, FRAMES_SMALL_VIEWPORTS, FRAME_TIMEOUT, KEY_TIMEOUT,
     LOAD_TIMEOUT, PAGE_FOLDER, PICTURE_FOLDER, RUNNING, STILL_TIMEOUT, TOUCH, VIEWPORTS, base, canvasPixels, closing,
     compare, drawsOf, endSession, expectDesktopFrame, forgetInputs, framed, lineOf, newPageOf, server, settled, sleep,
-    startSession, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine, waitForReload, waitUntil,
-    withPage, within,
+    startSession, waitForAnimationFrames, waitForDraws, waitForEndOrDraws, waitForEndOrDrawsAfterInput, waitForLine,
+    waitForReload, waitUntil, withPage, within,
 } from './page_helpers.mjs';
 import { CONFIG } from './test_config.mjs';
 import { ctestCoversTheRun } from './time_limits.mjs';
@@ -145,7 +145,7 @@ describe(`the page in ${BROWSER}`, () => {
         });
 
     test('animates until a key, keeps the last frame, then gives the keys back',
-        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, 2 * LOAD_TIMEOUT), async () => {
+        within(LOAD_TIMEOUT, STILL_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT, FRAME_TIMEOUT, 2 * LOAD_TIMEOUT), async () => {
             await withPage('/page/index.html', {}, async ({ page }) => {
                 await waitForDraws(page, 3, STILL_TIMEOUT + 2 * FRAME_TIMEOUT);
                 const first = await canvasPixels(page);
@@ -160,7 +160,7 @@ describe(`the page in ${BROWSER}`, () => {
                 await waitForLine(page, ENDED, KEY_TIMEOUT);
                 assert.equal(await page.evaluate(() => window.keyPrevented), false, 'the key\'s default is the browser\'s');
                 const afterKey = await canvasPixels(page);
-                await sleep(1000);
+                await waitForAnimationFrames(page, FRAME_TIMEOUT);
                 assert.equal(compare(afterKey, await canvasPixels(page)).mean, 0, 'the last frame stays');
                 // After the end no key reaches SDL: it is not heard there, or its default is left.
                 await page.evaluate(() => { window.keyPrevented = undefined; });
@@ -287,11 +287,11 @@ describe(`the page in ${BROWSER}`, () => {
         });
 
     test('shows a still of the burst spread out when reduced motion is asked for, then animates on request',
-        { skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot emulate media features`, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
+        { skip: BROWSER !== 'chromium' && `${BROWSER}'s remote protocol cannot emulate media features`, ...within(LOAD_TIMEOUT, STILL_TIMEOUT, FRAME_TIMEOUT, LOAD_TIMEOUT, STILL_TIMEOUT,
             3 * FRAME_TIMEOUT, DESKTOP_FRAME_TIMEOUT) }, async () => {
             await withPage('/page/index.html', { mediaFeatures: [{ name: 'prefers-reduced-motion', value: 'reduce' }] }, async ({ page }) => {
                 await waitForDraws(page, 1, STILL_TIMEOUT);
-                await sleep(1000);
+                await waitForAnimationFrames(page, FRAME_TIMEOUT);
                 assert.equal(await lineOf(page), 'A still of the burst, as this device asks for reduced motion.');
                 assert.equal(await drawsOf(page), 1, 'one frame drawn, and no more');
                 const frame = await page.evaluate(() => Module.endedAtFrame);
@@ -343,8 +343,8 @@ describe(`the page in ${BROWSER}`, () => {
     // and the frame left on the canvas once the burst has gone on is the desktop's frame of
     // the same number, drawn then.
     test('survives a lost WebGL context: paused while lost, then on from the same frame',
-        within(LOAD_TIMEOUT, STILL_TIMEOUT + 4 * FRAME_TIMEOUT, KEY_TIMEOUT, 3 * FRAME_TIMEOUT, KEY_TIMEOUT,
-            STILL_TIMEOUT, DESKTOP_FRAME_TIMEOUT),
+        within(LOAD_TIMEOUT, STILL_TIMEOUT + 4 * FRAME_TIMEOUT, KEY_TIMEOUT, FRAME_TIMEOUT, 3 * FRAME_TIMEOUT,
+            KEY_TIMEOUT, STILL_TIMEOUT, DESKTOP_FRAME_TIMEOUT),
         async () => {
             await withPage('/page/index.html', {}, async ({ page }) => {
                 await waitForDraws(page, 5, STILL_TIMEOUT + 4 * FRAME_TIMEOUT);
@@ -356,7 +356,7 @@ describe(`the page in ${BROWSER}`, () => {
                 await waitUntil(page, 'the line on the lost context', KEY_TIMEOUT,
                     () => document.getElementById('line').textContent.includes('took the graphics'));
                 const whileLost = await drawsOf(page);
-                await sleep(1500);
+                await waitForAnimationFrames(page, FRAME_TIMEOUT);
                 assert.equal(await drawsOf(page), whileLost, 'no drawing while the context is lost');
                 await page.evaluate(() => window.loseContext.restoreContext());
                 // The frame drawn again once the context is back, then two more.

@@ -205,6 +205,23 @@ export const waitForEndOrDrawsAfterInput = (page, n, timeout) => waitUntil(page,
         || (window.drawsWhenHeard !== null && window.draws >= window.drawsWhenHeard + more), [n, ENDED]);
 export const waitForDraws = (page, n, timeout) => waitUntil(page, `${n} frames drawn`, timeout,
     (want) => window.draws >= want, n);
+// Waits up to `timeout` ms for the page to go through three more animation frames. The demo's
+// main loop runs on each of them while it runs, so no frame drawn over them shows that it has
+// stopped, however slow the machine: a wait of so many seconds can pass by before a running
+// loop's next frame.
+export async function waitForAnimationFrames(page, timeout) {
+    await page.evaluate(() => {
+        window.animationFrames = 0;
+        const tick = () => {
+            window.animationFrames += 1;
+            if (window.animationFrames < 3) {
+                requestAnimationFrame(tick);
+            }
+        };
+        requestAnimationFrame(tick);
+    });
+    await waitUntil(page, 'three animation frames', timeout, () => window.animationFrames >= 3);
+}
 
 // Waits up to `timeout` ms for the page to load again (window.beforeReload, set before, is
 // gone) and show `text` on its line, reading it afresh across the navigation.
