@@ -25,8 +25,8 @@ export const TOUCH = BROWSER === 'chromium';
 export const FRAMES_SMALL_VIEWPORTS = BROWSER === 'webkit';
 const SMALLEST_WINDOW = 447;
 
-// Blend rounding differs between drivers (llvmpipe's, SwiftShader's, a GPU's); a frame off by one step does not
-// come near these (its mean difference is about 2.3).
+// Blend rounding differs between drivers (llvmpipe's, SwiftShader's, a GPU's); a frame off by
+// one step does not come near these (its mean difference is about 2.3).
 const MEAN_LIMIT = 0.5;
 const FAR_LIMIT = 32;
 const FAR_SHARE_LIMIT = 0.001;
